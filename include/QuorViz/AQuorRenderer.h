@@ -1,0 +1,154 @@
+#pragma once
+#include "Export.h"
+#include <QELVizCore/Color.h>
+#include <QELVizCore/Ids.h>
+#include <QELVizCore/Renderer.h>
+#include <QELVizCore/UString.h>
+#include <QuorKernel/Values.h>
+#include <QuorWin32/CriticalSection.h>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ENTITY;
+class ENTITY_LIST;
+class BODY;
+class FACE;
+class EDGE;
+class VERTEX;
+class APOINT;
+class WCS;
+class FACET_BODY;
+class HISTORY_STREAM;
+class DELTA_STATE;
+
+namespace QELVizCore {
+class SceneBuilder;
+}
+
+namespace QuorViz {
+
+/// Renders one kernel model into the scene of one SceneBuilder and answers the visualization
+/// core's picking and extent questions about it. Concrete renderers (QuorRenderer over an
+/// ENTITY_LIST, QUORPARTRenderer over a PART) are made with their MakeRenderer factories and
+/// deleted through this virtual destructor. The host owns the model, the scene builder and the
+/// parent render id; the renderer owns only its second (annotation) renderer.
+///
+/// Threads: `Render` and `ClearAll` serialise on the renderer's lock; picking and extent
+/// queries take no lock and are meant for the rendering thread or the time between passes
+/// (the extent box is published atomically, so extent queries are safe from any thread).
+class QUORVIZ_API AQuorRenderer : public QELVizCore::ARenderer {
+public:
+    /// Copies every record; the copy gets a lock of its own and no second renderer.
+    AQuorRenderer(const AQuorRenderer& other);
+    /// Copies every record; keeps this renderer's own lock and second renderer.
+    AQuorRenderer& operator=(const AQuorRenderer& other);
+    /// Deletes the second renderer. Leaves the scene as it is.
+    ~AQuorRenderer() override;
+
+    /// Takes ownership of `renderer` (null: none), deleting the one held before unless it is
+    /// the same object.
+    void SetPMIRenderer(QELVizCore::ARenderer* renderer);
+    /// Stores a face override colour; no render step applies it.
+    void SetFaceOverrideColor(const QELVizCore::RGBAColor& color);
+    /// Appends the model's entities to `list`, unfiltered.
+    void GetEntities(ENTITY_LIST& list) const;
+    /// The extent of the last pass (empty before the first).
+    QELbox GetGeometryBox() const;
+    QELbox GetPartBox() const;
+
+    /// Removes the renderer's nodes from the scene and forgets every record of the last pass;
+    /// keeps the part id and the extent. Takes the lock; safe from any thread.
+    void ClearAll() override;
+    /// One render pass. False when it did not run (view missing or not ready, nothing changed,
+    /// a scene node that did not open); true when it ran, also when it ended in an exception,
+    /// which is reported as one line on QELVizCore::dbg.
+    bool Render() override;
+
+    /// Entity id -> render path of its node. False for type -1 and for entities not found.
+    bool Convert(const QELVizCore::EntityId& entity, QELVizCore::RenderId& node) override;
+    /// Render path -> entity id. Always true; `entity` keeps its value when nothing resolves.
+    bool Convert(const QELVizCore::RenderId& node, QELVizCore::EntityId& entity) override;
+    /// The nodes to highlight for `node`: a fresh array the caller frees with delete[].
+    bool ConvertToHighlight(const QELVizCore::RenderId& node, QELVizCore::RenderId*& nodes, int& count) override;
+    /// Extent of the last pass as floats: centre (3), radius (longest side), box (low, high: 6).
+    void GetGeometryCenter(float* out) const override;
+    float GetGeometryRadius() const override;
+    void GetGeometryBox(float* out) const override;
+    /// "Label\ntarget id: N\nowner id: M" and the other forms; empty when the node does not convert.
+    QELVizCore::UString GetToolTip(const QELVizCore::RenderId& node) override;
+
+protected:
+    AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId);
+
+    // Change tracking.
+    virtual bool preRender();
+    virtual void postRender();
+    void findModifiedFacesAndEdges(DELTA_STATE* current, DELTA_STATE* previous, ENTITY_LIST& removedFaces,
+                                   ENTITY_LIST& addedFaces, ENTITY_LIST& removedEdges, ENTITY_LIST& addedEdges);
+    std::string getCurrentStateId();
+
+    // Selection and extent.
+    void getEntitiesToRender(ENTITY_LIST& result);
+    bool computeTessParams();
+
+    // Scene construction.
+    bool renderQUORPart();
+    bool renderPMI();
+    bool renderBody(BODY* body);
+    bool renderFreeEntity(ENTITY* entity);
+    bool renderBodyFaces(BODY* body);
+    bool renderBodyEdges(BODY* body);
+    bool renderBodyVertices(BODY* body);
+
+    // Geometry emission.
+    bool renderFace(FACE* face, const QELVizCore::RGBAColor& color);
+    bool renderEdge(EDGE* edge, const QELVizCore::RGBAColor& color);
+    bool renderVertex(VERTEX* vertex, const QELVizCore::RGBAColor& color);
+    bool renderPoint(APOINT* point);
+    bool renderFacetBody(FACET_BODY& body);
+    bool renderWCS(WCS* wcs);
+
+    // Identity.
+    std::uint64_t tagEntity(ENTITY* entity) const;
+    bool getEntityById(const QELVizCore::EntityId& id, ENTITY*& owner, ENTITY*& target) const;
+    bool getObjectRGBAColor(ENTITY* entity, QELVizCore::RGBAColor& color, bool& isDefault) const;
+
+    // The model source.
+    virtual void getEntitiesImpl(ENTITY_LIST& out) const = 0;
+    virtual void getHistoryStreamImpl(HISTORY_STREAM*& out) const = 0;
+    virtual bool isModifiedImpl() const = 0;
+    virtual std::uint64_t getPartIDImpl() const = 0;
+
+    /// Records the path of a shown body-level node (bodyRenderIds and its reverse index).
+    void recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
+    /// Replaces the extent box under its own lock.
+    void publishGeometryBox(const QELbox& box);
+
+    std::uint64_t partId;
+    QELVizCore::RenderId partRenderId;
+    QELbox geometryBox;
+    QELVizCore::RGBAColor defaultFaceColor;
+    QELVizCore::RGBAColor defaultEdgeColor;
+    QELVizCore::RGBAColor defaultVertexColor;
+    QELVizCore::RGBAColor faceOverrideColor;
+    bool hasFaceOverrideColor;
+    DELTA_STATE* lastState;
+    int lastStateStamp;
+    int lastEntityCount;
+    QELVizCore::ARenderer* pmiRenderer;
+    std::map<QELVizCore::EntityId, QELVizCore::RenderId> bodyRenderIds;
+    CRITICAL_SECTION renderLock;
+
+private:
+    using PathKey = std::pair<std::uint32_t, std::vector<std::uint64_t>>;
+    /// path -> keys of bodyRenderIds recorded with it; the first key answers a pick.
+    std::map<PathKey, std::set<QELVizCore::EntityId>> bodyRenderIndex;
+    mutable std::mutex geometryBoxLock;
+};
+
+} // namespace QuorViz

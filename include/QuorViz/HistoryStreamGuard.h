@@ -1,0 +1,34 @@
+#pragma once
+#include "Export.h"
+
+class HISTORY_STREAM;
+
+namespace QuorViz {
+
+/// Makes a history stream the kernel's process-wide default for the guard's lifetime and puts
+/// the previous default back when it ends. Takes no lock: guards change the default for every
+/// thread and must end in the reverse order of their construction. Not copyable.
+class QUORVIZ_API HistoryStreamGuard {
+public:
+    /// Installs `stream` (null included) unless it already is the default.
+    explicit HistoryStreamGuard(HISTORY_STREAM* stream);
+    /// Makes a new stream (distribution on, one noted state) and installs it. The stream
+    /// outlives the guard unless SetOwnership(true) is called; find it with GetCurrent().
+    HistoryStreamGuard();
+    /// Restores the previous default, then deletes an owned stream; a failure of either is
+    /// written to QELVizCore::dbg and not raised.
+    ~HistoryStreamGuard();
+    HistoryStreamGuard(const HistoryStreamGuard&) = delete;
+    HistoryStreamGuard& operator=(const HistoryStreamGuard&) = delete;
+
+    HISTORY_STREAM* GetCurrent() const { return current; }
+    HISTORY_STREAM* GetPrevious() const { return previous; }
+    void SetOwnership(const bool& isOwned) { owned = isOwned; }
+
+private:
+    HISTORY_STREAM* current;
+    HISTORY_STREAM* previous;
+    bool owned;
+};
+
+} // namespace QuorViz

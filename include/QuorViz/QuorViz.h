@@ -1,0 +1,10 @@
+#pragma once
+/// The bridge: include this one header.
+#include "AQuorRenderer.h"
+#include "EntityColors.h"
+#include "Export.h"
+#include "HistoryStreamGuard.h"
+#include "MeshManagerGuard.h"
+#include "QUORPARTRenderer.h"
+#include "QuorRenderer.h"
+#include "SharedArrays.h"

@@ -1,0 +1,69 @@
+#pragma once
+#include "Errors.h"
+#include "Values.h"
+#include <vector>
+
+/// Model construction. Everything is made in the default history stream, centred at the
+/// origin in its local frame, and posted as created. Sizes must be positive and finite
+/// (QUOR_BAD_ARGUMENT otherwise).
+
+class BODY;
+class ENTITY;
+class APOINT;
+class VERTEX;
+class EDGE;
+class FACE;
+class WCS;
+class FACET_BODY;
+class QELCOLLECTION;
+class QELGROUP;
+
+/// Block of sides x, y, z: 6 faces, 12 edges, 8 vertices.
+outcome api_make_cuboid(double x, double y, double z, BODY*& body);
+/// Cylinder about z, z from -height/2 to height/2: 3 faces, 2 circular edges, 2 vertices.
+outcome api_make_cylinder(double radius, double height, BODY*& body);
+/// Cone or frustum about z (base radius at -height/2, top radius at +height/2, top 0 for a
+/// pointed cone): 3 faces and 2 edges, or 2 faces and 1 edge when pointed.
+outcome api_make_cone(double base_radius, double top_radius, double height, BODY*& body);
+/// Sphere: 1 face, no edges or vertices.
+outcome api_make_sphere(double radius, BODY*& body);
+/// Torus about z: 1 face, no edges or vertices. minor < major.
+outcome api_make_torus(double major_radius, double minor_radius, BODY*& body);
+/// Planar sheet in the xy plane, normal +z: 1 face, 4 edges, 4 vertices.
+outcome api_make_planar_sheet(double width, double height, BODY*& body);
+/// Wire body through `points` (at least 2, consecutive points distinct); `closed` joins the
+/// last to the first.
+outcome api_make_wire(const std::vector<QELposition>& points, bool closed, BODY*& body);
+/// Circular wire body: 1 closed edge, 1 vertex.
+outcome api_make_circular_wire(const QELposition& centre, const QELvector& normal, double radius, BODY*& body);
+
+/// Free entities (top-level, no body).
+outcome api_make_point(const QELposition& p, APOINT*& point);
+outcome api_make_free_vertex(const QELposition& p, VERTEX*& vertex);
+outcome api_make_free_line_edge(const QELposition& from, const QELposition& to, EDGE*& edge);
+/// Arc about `normal` through `centre` from angle t0 to t1 (radians, t0 < t1 <= t0 + 2pi),
+/// measured from a reference direction perpendicular to `normal`.
+outcome api_make_free_arc_edge(const QELposition& centre, const QELvector& normal, double radius, double t0, double t1,
+                               EDGE*& edge);
+/// Planar face bounded by the polygon `corners` (at least 3, planar, simple, counter-clockwise
+/// about its normal).
+outcome api_make_free_planar_face(const std::vector<QELposition>& corners, FACE*& face);
+
+/// One face mesh of a facet body.
+struct facet_face_data {
+    std::vector<double> coordinates; ///< x, y, z per vertex
+    std::vector<int> triangles;      ///< three 0-based vertex indices per triangle
+};
+/// Facet body of the given face meshes; QUOR_INDEX_RANGE when an index is outside its vertices.
+outcome api_make_facet_body(const std::vector<facet_face_data>& faces, FACET_BODY*& body);
+
+/// Working coordinate system; axes may be unnormalised but not parallel or zero.
+outcome api_make_wcs(const QELposition& origin, const QELvector& x_axis, const QELvector& y_axis, WCS*& wcs);
+outcome api_make_collection(QELCOLLECTION*& collection);
+outcome api_make_group(QELGROUP*& group);
+
+/// Applies `t` after the current transform of a BODY or FACET_BODY (posts a change).
+outcome api_transform_entity(ENTITY* e, const QELtransf& t);
+/// Deletes a top-level entity and everything it owns (posts a delete of each); it is
+/// removed from its part and from the collections and groups that hold it.
+outcome api_del_entity(ENTITY* e);

@@ -1,0 +1,16 @@
+#pragma once
+/// The modeling kernel: include this one header.
+#include "Api.h"
+#include "Attributes.h"
+#include "Construction.h"
+#include "Entity.h"
+#include "EntityList.h"
+#include "Errors.h"
+#include "Faceting.h"
+#include "Faults.h"
+#include "Geometry.h"
+#include "History.h"
+#include "Memory.h"
+#include "Part.h"
+#include "Topology.h"
+#include "Values.h"

@@ -1,0 +1,267 @@
+#pragma once
+#include "Geometry.h"
+#include <vector>
+
+/// Topology: BODY -> LUMP -> SHELL -> FACE -> LOOP -> COEDGE -> EDGE -> VERTEX -> APOINT, and
+/// BODY -> WIRE -> COEDGE for wire bodies. Every entity's `owner()` is the entity above it
+/// (an EDGE's and a VERTEX's owner is the body, or null for a free one). Bodies carry the
+/// transform that places their local geometry in the model. Built by the construction API.
+
+class SEQUENTIAL_MESH;
+class AF_POINT;
+class FACE;
+class EDGE;
+class COEDGE;
+class LOOP;
+class SHELL;
+class LUMP;
+class WIRE;
+
+class APOINT : public ENTITY {
+public:
+    explicit APOINT(const QELposition& p) : pos_(p) {}
+    QuorEntityType entity_type() const override { return QUOR_APOINT_TYPE; }
+    const char* type_name() const override { return "point"; }
+    const QELposition& coords() const { return pos_; }
+    void set_coords(const QELposition& p); ///< posts a change
+
+private:
+    QELposition pos_;
+};
+
+class VERTEX : public ENTITY {
+public:
+    explicit VERTEX(APOINT* p);
+    QuorEntityType entity_type() const override { return QUOR_VERTEX_TYPE; }
+    const char* type_name() const override { return "vertex"; }
+    APOINT* geometry() const { return point_; }
+    /// Edges that end at this vertex, each once, in the order they were joined.
+    const std::vector<EDGE*>& edges() const { return edges_; }
+    std::vector<EDGE*>& edges_rw() { return edges_; }
+
+private:
+    APOINT* point_;
+    std::vector<EDGE*> edges_;
+};
+
+/// An edge runs along its curve from parameter `start_param` to `end_param` (increasing);
+/// a closed edge has start() == end(). The faceter stores the edge's facet points on it.
+class EDGE : public ENTITY {
+public:
+    EDGE(VERTEX* start, VERTEX* end, CURVE* curve, double t0, double t1);
+    QuorEntityType entity_type() const override { return QUOR_EDGE_TYPE; }
+    const char* type_name() const override { return "edge"; }
+    VERTEX* start() const { return start_; }
+    VERTEX* end() const { return end_; }
+    CURVE* geometry() const { return curve_; }
+    double start_param() const { return t0_; }
+    double end_param() const { return t1_; }
+    bool closed() const { return start_ == end_; }
+    /// Coedges that use this edge (one for a wire or free face edge, two inside a closed solid).
+    const std::vector<COEDGE*>& coedges() const { return coedges_; }
+    std::vector<COEDGE*>& coedges_rw() { return coedges_; }
+    /// The stored facet-point chain: head and tail, both null when the edge has none.
+    AF_POINT* af_first() const { return af_first_; }
+    AF_POINT* af_last() const { return af_last_; }
+    /// Replaces the stored chain (kernel-internal; does not post a change). Frees the old one.
+    void set_af_points(AF_POINT* first, AF_POINT* last);
+
+private:
+    VERTEX* start_;
+    VERTEX* end_;
+    CURVE* curve_;
+    double t0_, t1_;
+    std::vector<COEDGE*> coedges_;
+    AF_POINT* af_first_ = nullptr;
+    AF_POINT* af_last_ = nullptr;
+};
+
+/// A use of an edge by a loop or a wire; `reversed` when it runs against the edge.
+class COEDGE : public ENTITY {
+public:
+    COEDGE(EDGE* edge, bool reversed, PCURVE* pcurve);
+    QuorEntityType entity_type() const override { return QUOR_COEDGE_TYPE; }
+    const char* type_name() const override { return "coedge"; }
+    EDGE* edge() const { return edge_; }
+    bool reversed() const { return reversed_; }
+    PCURVE* geometry() const { return pcurve_; }
+
+private:
+    EDGE* edge_;
+    bool reversed_;
+    PCURVE* pcurve_;
+};
+
+/// A closed chain of coedges bounding a face, in order (each coedge's end is the next's start).
+class LOOP : public ENTITY {
+public:
+    LOOP() = default;
+    QuorEntityType entity_type() const override { return QUOR_LOOP_TYPE; }
+    const char* type_name() const override { return "loop"; }
+    const std::vector<COEDGE*>& coedges() const { return coedges_; }
+    std::vector<COEDGE*>& coedges_rw() { return coedges_; }
+
+private:
+    std::vector<COEDGE*> coedges_;
+};
+
+/// A face: a region of its surface bounded by its loops. On a PLANE the first loop is the
+/// outer boundary (counter-clockwise seen from the outside). On a curved surface the face is
+/// the parameter rectangle `u_range` x `v_range`; its loops are the circles that bound it in v
+/// (a cone's apex and a sphere's poles are bounded by nothing). `reversed` flips the surface
+/// normal so that the face normal points out of the solid. The faceter attaches its mesh here.
+class FACE : public ENTITY {
+public:
+    FACE(SURFACE* surface, bool reversed, const QELinterval& u_range, const QELinterval& v_range);
+    ~FACE() override;
+    QuorEntityType entity_type() const override { return QUOR_FACE_TYPE; }
+    const char* type_name() const override { return "face"; }
+    SURFACE* geometry() const { return surface_; }
+    bool reversed() const { return reversed_; }
+    const QELinterval& u_range() const { return u_; }
+    const QELinterval& v_range() const { return v_; }
+    const std::vector<LOOP*>& loops() const { return loops_; }
+    std::vector<LOOP*>& loops_rw() { return loops_; }
+    /// The face's facets, or null (kernel-internal: attaching does not post a change).
+    SEQUENTIAL_MESH* mesh() const { return mesh_; }
+    void set_mesh(SEQUENTIAL_MESH* mesh); ///< takes ownership, frees the old mesh
+
+private:
+    SURFACE* surface_;
+    bool reversed_;
+    QELinterval u_, v_;
+    std::vector<LOOP*> loops_;
+    SEQUENTIAL_MESH* mesh_ = nullptr;
+};
+
+class SHELL : public ENTITY {
+public:
+    SHELL() = default;
+    QuorEntityType entity_type() const override { return QUOR_SHELL_TYPE; }
+    const char* type_name() const override { return "shell"; }
+    const std::vector<FACE*>& faces() const { return faces_; }
+    std::vector<FACE*>& faces_rw() { return faces_; }
+
+private:
+    std::vector<FACE*> faces_;
+};
+
+class LUMP : public ENTITY {
+public:
+    LUMP() = default;
+    QuorEntityType entity_type() const override { return QUOR_LUMP_TYPE; }
+    const char* type_name() const override { return "lump"; }
+    const std::vector<SHELL*>& shells() const { return shells_; }
+    std::vector<SHELL*>& shells_rw() { return shells_; }
+
+private:
+    std::vector<SHELL*> shells_;
+};
+
+/// A chain of coedges of a wire body, in order.
+class WIRE : public ENTITY {
+public:
+    WIRE() = default;
+    QuorEntityType entity_type() const override { return QUOR_WIRE_TYPE; }
+    const char* type_name() const override { return "wire"; }
+    const std::vector<COEDGE*>& coedges() const { return coedges_; }
+    std::vector<COEDGE*>& coedges_rw() { return coedges_; }
+
+private:
+    std::vector<COEDGE*> coedges_;
+};
+
+class BODY : public ENTITY {
+public:
+    BODY() = default;
+    QuorEntityType entity_type() const override { return QUOR_BODY_TYPE; }
+    const char* type_name() const override { return "body"; }
+    const std::vector<LUMP*>& lumps() const { return lumps_; }
+    std::vector<LUMP*>& lumps_rw() { return lumps_; }
+    const std::vector<WIRE*>& wires() const { return wires_; }
+    std::vector<WIRE*>& wires_rw() { return wires_; }
+    const QELtransf& transform() const { return transf_; }
+    void set_transform(const QELtransf& t); ///< posts a change
+
+private:
+    std::vector<LUMP*> lumps_;
+    std::vector<WIRE*> wires_;
+    QELtransf transf_;
+};
+
+/// A working coordinate system. The axes are kept as given (they need not be unit or exactly
+/// orthogonal); z is x cross y.
+class WCS : public ENTITY {
+public:
+    WCS(const QELposition& origin, const QELvector& x_axis, const QELvector& y_axis);
+    QuorEntityType entity_type() const override { return QUOR_WCS_TYPE; }
+    const char* type_name() const override { return "wcs"; }
+    QELposition origin() const { return origin_; }
+    QELunit_vector x_axis() const;
+    QELunit_vector y_axis() const;
+    QELunit_vector z_axis() const;
+
+private:
+    QELposition origin_;
+    QELvector x_, y_;
+};
+
+/// One stored triangle mesh of a facet body's face: vertices as doubles x, y, z, triangles as
+/// three 0-based vertex indices.
+class Qel_raw_mesh {
+public:
+    virtual ~Qel_raw_mesh() = default;
+    virtual int vertex_count() const = 0;
+    virtual const double* vertex_coordinates() const = 0;
+    virtual int triangle_count() const = 0;
+    virtual const int* triangle_indices() const = 0;
+};
+
+/// A body made of ready meshes, one per face. Not a BODY (is_BODY is false).
+class FACET_BODY : public ENTITY {
+public:
+    FACET_BODY() = default;
+    ~FACET_BODY() override;
+    QuorEntityType entity_type() const override { return QUOR_FACET_BODY_TYPE; }
+    const char* type_name() const override { return "facet body"; }
+    int num_faces() const { return static_cast<int>(meshes_.size()); }
+    /// Face mesh `i`, 0 <= i < num_faces(); throws quor_exception(QUOR_INDEX_RANGE) otherwise.
+    const Qel_raw_mesh& get_face_mesh(int i) const;
+    const QELtransf& transform() const { return transf_; }
+    void set_transform(const QELtransf& t);                     ///< posts a change
+    std::vector<Qel_raw_mesh*>& meshes_rw() { return meshes_; } ///< owned
+
+private:
+    std::vector<Qel_raw_mesh*> meshes_;
+    QELtransf transf_;
+};
+
+/// A named collection of entities (members are not owned). `init`/`next` walk the members.
+class QELCOLLECTION : public ENTITY {
+public:
+    QELCOLLECTION() = default;
+    QuorEntityType entity_type() const override { return QUOR_COLLECTION_TYPE; }
+    const char* type_name() const override { return "collection"; }
+    void add(ENTITY* member); ///< posts a change; a member already held is not added again
+    void remove(ENTITY* member);
+    int member_count() const { return static_cast<int>(members_.size()); }
+    void init() const { cursor_ = 0; }
+    ENTITY* next() const;
+
+private:
+    std::vector<ENTITY*> members_;
+    mutable std::size_t cursor_ = 0;
+};
+
+/// A group of entities (members are not owned).
+class QELGROUP : public ENTITY {
+public:
+    QELGROUP() = default;
+    QuorEntityType entity_type() const override { return QUOR_GROUP_TYPE; }
+    const char* type_name() const override { return "group"; }
+    void add(ENTITY* member);
+    const std::vector<ENTITY*>& members() const { return members_; }
+
+private:
+    std::vector<ENTITY*> members_;
+};

@@ -1,0 +1,60 @@
+#pragma once
+#include "Color.h"
+#include "Ids.h"
+#include "UString.h"
+
+namespace QELVizCore {
+
+class SceneBuilder;
+
+/// Opening a context opens a node under the current node of the scene builder (a top-level
+/// node when none is open) and makes it current; destroying it closes the node. Test `IsOK`
+/// before putting anything inside: a null scene builder, or a refusing one, gives false.
+class ASceneBuilderContext {
+public:
+    virtual ~ASceneBuilderContext();
+    ASceneBuilderContext(const ASceneBuilderContext&) = delete;
+    ASceneBuilderContext& operator=(const ASceneBuilderContext&) = delete;
+    bool IsOK() const { return ok_; }
+
+protected:
+    ASceneBuilderContext() = default;
+    SceneBuilder* builder_ = nullptr;
+    bool ok_ = false;
+};
+
+/// Marks a batch of scene construction; opens no node.
+class ConstructionContext : public ASceneBuilderContext {
+public:
+    explicit ConstructionContext(SceneBuilder* builder);
+    ~ConstructionContext() override;
+};
+
+/// A scene node; an existing child of the same id and name is reused.
+class SceneContext : public ASceneBuilderContext {
+public:
+    SceneContext(SceneBuilder* builder, std::uint64_t id, const UString& name);
+};
+
+class ContainerContext : public ASceneBuilderContext {
+public:
+    ContainerContext(SceneBuilder* builder, std::uint64_t id, const UString& name, ContainerType type);
+};
+
+class BodyContext : public ASceneBuilderContext {
+public:
+    BodyContext(SceneBuilder* builder, std::uint64_t id, const UString& name);
+};
+
+/// A group of entities of one type; its node id is the type.
+class EntityTypeContext : public ASceneBuilderContext {
+public:
+    EntityTypeContext(SceneBuilder* builder, EntityType type, const UString& name);
+};
+
+class EntityContext : public ASceneBuilderContext {
+public:
+    EntityContext(SceneBuilder* builder, std::uint64_t id, const UString& name, bool flag, const RGBAColor& color);
+};
+
+} // namespace QELVizCore

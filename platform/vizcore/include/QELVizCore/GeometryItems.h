@@ -1,0 +1,96 @@
+#pragma once
+#include "Color.h"
+#include <cstdint>
+#include <vector>
+
+namespace QELVizCore {
+
+enum class GeometryKind { Mesh, Polyline, Point };
+
+/// A piece of geometry in a scene node. Owned by the node once added (SceneBuilder::AddGeometryItem).
+class AGeometryItem {
+public:
+    virtual ~AGeometryItem() = default;
+    virtual GeometryKind Kind() const = 0;
+    std::uint64_t Id() const { return id_; }
+    void SetColor(const RGBAColor& c) { color_ = c; }
+    const RGBAColor& GetColor() const { return color_; }
+
+protected:
+    explicit AGeometryItem(std::uint64_t id) : id_(id) {}
+
+private:
+    std::uint64_t id_;
+    RGBAColor color_;
+};
+
+/// Triangles: positions and normals x, y, z per vertex (normals may be absent), three indices per triangle.
+class MeshItem : public AGeometryItem {
+public:
+    MeshItem(std::uint64_t id, std::vector<float> positions, std::vector<float> normals, std::vector<int> indices)
+        : AGeometryItem(id), positions_(std::move(positions)), normals_(std::move(normals)),
+          indices_(std::move(indices)) {}
+    GeometryKind Kind() const override { return GeometryKind::Mesh; }
+    const std::vector<float>& Positions() const { return positions_; }
+    const std::vector<float>& Normals() const { return normals_; }
+    const std::vector<int>& Indices() const { return indices_; }
+    std::size_t VertexCount() const { return positions_.size() / 3; }
+    std::size_t TriangleCount() const { return indices_.size() / 3; }
+
+private:
+    std::vector<float> positions_, normals_;
+    std::vector<int> indices_;
+};
+
+/// A connected line through its points, x, y, z per point.
+class PolylineItem : public AGeometryItem {
+public:
+    PolylineItem(std::uint64_t id, std::vector<float> points) : AGeometryItem(id), points_(std::move(points)) {}
+    GeometryKind Kind() const override { return GeometryKind::Polyline; }
+    const std::vector<float>& Points() const { return points_; }
+    std::size_t PointCount() const { return points_.size() / 3; }
+
+private:
+    std::vector<float> points_;
+};
+
+class PointItem : public AGeometryItem {
+public:
+    PointItem(std::uint64_t id, float x, float y, float z) : AGeometryItem(id), xyz_{x, y, z} {}
+    GeometryKind Kind() const override { return GeometryKind::Point; }
+    const float* Position() const { return xyz_; }
+
+private:
+    float xyz_[3];
+};
+
+/// Makes geometry items; every call copies the arrays it is given and keeps no pointer into them.
+class AGeometryItemFactory {
+public:
+    virtual ~AGeometryItemFactory() = default;
+    /// `positionCount`, `normalCount`, `indexCount` are element counts (3 per vertex / triangle).
+    /// Null for negative or non-multiple-of-3 counts, normals whose count differs from the
+    /// positions' (0 = none), or an index outside the positions. `flags` is reserved (pass 1).
+    virtual AGeometryItem* CreateMesh(const std::uint64_t& id, const float* positions, const float* normals,
+                                      const int* indices, int positionCount, int normalCount, int indexCount,
+                                      int flags);
+    /// `count` floats, 3 per point, at least one point; null otherwise.
+    virtual AGeometryItem* CreatePolyline(const std::uint64_t& id, const float* points, int count);
+    /// One point of three floats.
+    virtual AGeometryItem* CreatePoint(const std::uint64_t& id, const float* xyz);
+
+    /// Test knobs: make a kind of item come back null, or throw std::runtime_error("... failed"),
+    /// or throw a non-standard exception (an int).
+    enum class Fault { None, ReturnNull, ThrowStd, ThrowOther };
+    void SetFault(GeometryKind kind, Fault fault);
+    void ClearFaults();
+
+protected:
+    /// Applies the armed fault of `kind`: returns true when the call must return null.
+    bool Faulted(GeometryKind kind) const;
+
+private:
+    Fault faults_[3] = {Fault::None, Fault::None, Fault::None};
+};
+
+} // namespace QELVizCore

@@ -1,0 +1,99 @@
+#pragma once
+#include "GeometryItems.h"
+#include "Ids.h"
+#include "RenderingOptions.h"
+#include "SceneNode.h"
+#include "View.h"
+#include <mutex>
+#include <string>
+
+namespace QELVizCore {
+
+/// Holds the scene: a tree of nodes under an invisible root whose children are the top-level
+/// nodes. Contexts (Contexts.h) open nodes under the current one and close them again. A node's
+/// render id is the path of node ids from its top-level node down. All operations are
+/// serialised by an internal lock, so a renderer's ClearAll on one thread and inspection on
+/// another are safe; building is meant for one thread at a time.
+class SceneBuilder {
+public:
+    SceneBuilder(); ///< with a ready view and its adapter of its own
+    virtual ~SceneBuilder();
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    /// The path of the current node; false (out untouched) when no node is open.
+    bool GetCurrentRenderId(RenderId& out);
+    /// True when the tree holds any node other than scene nodes, or any item.
+    bool HasContent() const;
+    AView3DAdapter* GetView3DAdapter() const { return adapter_; }
+    /// Replaces the adapter (not owned; null: none). The own adapter is `OwnAdapter()`.
+    void SetView3DAdapter(AView3DAdapter* adapter) { adapter_ = adapter; }
+    AView3DAdapter& OwnAdapter() { return ownAdapter_; }
+    AView3D& OwnView() { return ownView_; }
+    AGeometryItemFactory* GetGeometryItemFactory() { return &factory_; }
+
+    virtual RenderingOptions* GetRenderingOptions() { return &options_; }
+    /// Takes `item` into the current node and owns it; with no node open the item is freed and
+    /// the result is false. Null gives false.
+    virtual bool AddGeometryItem(AGeometryItem* item);
+    /// Removes the children and items of the node `node` names; false when it names none (an
+    /// empty id names none).
+    virtual bool ClearNode(const RenderId& node);
+    /// Removes the node and its subtree; false when `node` names none.
+    virtual bool RemoveNode(const RenderId& node);
+    /// Finds the node of `entity`: for a body the body node whose id is the body tag; otherwise
+    /// the "f"/"e"/"v" entity node of id `entity.GetFirstId()` in a group of the entity's type
+    /// under the body node of id `entity.GetSecondId()`. Writes its path to `node` and returns
+    /// true; false (node untouched) when there is none. Records the two colours either way.
+    virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
+                                 const RGBAColor& entityColour);
+    /// From a path: an entity node gives (id, its group's type, the body id above it), a body
+    /// node (id, 10003, id). False (entity untouched) for other nodes or unknown paths.
+    virtual bool ResolveEntityId(const RenderId& node, EntityId& entity);
+
+    /// The colours of the last ResolveRenderId call.
+    RGBAColor LastOwnerColour() const;
+    RGBAColor LastEntityColour() const;
+
+    // Inspection.
+    const SceneNode& Root() const { return root_; }
+    /// The node a path names, or null.
+    const SceneNode* Find(const RenderId& node) const;
+    /// The text dump of the whole tree (one node a line, see SceneDump.h).
+    std::string Dump() const;
+
+    // Test knobs.
+    struct Knobs {
+        int refuseKind = -1;             ///< a NodeKind value (as int) whose contexts do not open; -1 none
+        bool refuseConstruction = false; ///< construction contexts do not open
+        std::string refuseName;          ///< contexts of this name (UTF-8) do not open; empty none
+        int refuseAfter = -1;            ///< opens allowed before every further one is refused; -1 none
+        bool failCurrentRenderId = false;
+    };
+    Knobs& TestKnobs() { return knobs_; }
+
+    // Used by the contexts.
+    bool OpenNode(NodeKind kind, std::uint64_t id, const UString& name, int type, const RGBAColor& color, bool flag,
+                  bool reuse);
+    void CloseNode();
+    bool OpenConstruction();
+    void CloseConstruction();
+
+private:
+    SceneNode* FindLocked(const RenderId& node) const;
+
+    mutable std::recursive_mutex mutex_;
+    SceneNode root_;
+    SceneNode* current_ = nullptr;
+    int construction_ = 0;
+    int opened_ = 0;
+    RenderingOptions options_;
+    AGeometryItemFactory factory_;
+    AView3D ownView_;
+    AView3DAdapter ownAdapter_;
+    AView3DAdapter* adapter_;
+    RGBAColor lastOwner_, lastEntity_;
+    Knobs knobs_;
+};
+
+} // namespace QELVizCore

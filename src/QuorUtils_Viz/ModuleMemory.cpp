@@ -1,0 +1,5 @@
+#include "common/MemorySession.h"
+
+namespace {
+QuorViz::MemorySession utilsMemory;
+}
