@@ -67,7 +67,7 @@ public:
         int refuseKind = -1;             ///< a NodeKind value (as int) whose contexts do not open; -1 none
         bool refuseConstruction = false; ///< construction contexts do not open
         std::string refuseName;          ///< contexts of this name (UTF-8) do not open; empty none
-        int refuseAfter = -1;            ///< opens allowed before every further one is refused; -1 none
+        int refuseAfter = -1;            ///< node opens allowed before every further one is refused; -1 none
         bool failCurrentRenderId = false;
     };
     Knobs& TestKnobs() { return knobs_; }

@@ -12,7 +12,8 @@ namespace QELVizCore {
 ///   - mesh id=ID vertices=N triangles=T normals=yes|no color=R,G,B,A
 ///   - polyline id=ID points=N color=R,G,B,A (x,y,z) ...   (points listed when at most 8)
 ///   - point id=ID at=(x,y,z) color=R,G,B,A
-/// Floats print with %g. The invisible root itself is not printed; its children start at depth 0.
+/// Floats print with %g. `node` itself is the first line; SceneBuilder::Dump leaves out the
+/// invisible root and dumps its children at depth 0.
 std::string DumpNode(const SceneNode& node, int depth = 0);
 
 } // namespace QELVizCore

@@ -1,0 +1,233 @@
+#include <QELVizCore/SceneBuilder.h>
+#include <QELVizCore/SceneDump.h>
+
+#include <algorithm>
+
+namespace QELVizCore {
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// The path of node ids from the top-level node down to `node`.
+RenderId PathOf(const SceneNode* node, const SceneNode* root) {
+    std::vector<std::uint64_t> path;
+    for (; node != nullptr && node != root; node = node->parent)
+        path.push_back(node->id);
+    std::reverse(path.begin(), path.end());
+    return RenderId(0, std::move(path));
+}
+
+// True when `ancestor` is `node` or lies above it.
+bool IsSelfOrAncestor(const SceneNode* ancestor, const SceneNode* node) {
+    for (; node != nullptr; node = node->parent)
+        if (node == ancestor) return true;
+    return false;
+}
+
+const SceneNode* ChildWithId(const SceneNode& parent, std::uint64_t id) {
+    for (const auto& child : parent.children)
+        if (child->id == id) return child.get();
+    return nullptr;
+}
+
+bool HasContentBelow(const SceneNode& node) {
+    if (!node.items.empty()) return true;
+    for (const auto& child : node.children)
+        if (child->kind != NodeKind::Scene || HasContentBelow(*child)) return true;
+    return false;
+}
+
+// The entity node of id `id` in a group of type `type` directly under `body`, or null.
+const SceneNode* EntityInBody(const SceneNode& body, int type, std::uint64_t id) {
+    for (const auto& group : body.children) {
+        if (group->kind != NodeKind::Group || group->type != type) continue;
+        for (const auto& entity : group->children)
+            if (entity->kind == NodeKind::Entity && entity->id == id) return entity.get();
+    }
+    return nullptr;
+}
+
+// Depth-first, in opening order, the first node that `match` accepts among the body nodes of
+// id `bodyId`. Groups and entities hold no bodies, so the walk does not enter them: it stays
+// proportional to the number of bodies, not to the number of faces.
+template <typename Match>
+const SceneNode* FindInBodies(const SceneNode& node, std::uint64_t bodyId, const Match& match) {
+    for (const auto& child : node.children) {
+        if (child->kind == NodeKind::Group || child->kind == NodeKind::Entity) continue;
+        if (child->kind == NodeKind::Body && child->id == bodyId) {
+            if (const SceneNode* found = match(*child)) return found;
+        }
+        if (const SceneNode* found = FindInBodies(*child, bodyId, match)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SceneBuilder::SceneBuilder() : ownAdapter_(&ownView_), adapter_(&ownAdapter_) {}
+
+SceneBuilder::~SceneBuilder() = default;
+
+bool SceneBuilder::GetCurrentRenderId(RenderId& out) {
+    Lock lock(mutex_);
+    if (knobs_.failCurrentRenderId || current_ == nullptr) return false;
+    out = PathOf(current_, &root_);
+    return true;
+}
+
+bool SceneBuilder::HasContent() const {
+    Lock lock(mutex_);
+    return HasContentBelow(root_);
+}
+
+bool SceneBuilder::AddGeometryItem(AGeometryItem* item) {
+    std::unique_ptr<AGeometryItem> owned(item);
+    if (!owned) return false;
+    Lock lock(mutex_);
+    if (current_ == nullptr) return false;
+    current_->items.push_back(std::move(owned));
+    return true;
+}
+
+bool SceneBuilder::ClearNode(const RenderId& node) {
+    Lock lock(mutex_);
+    SceneNode* target = FindLocked(node);
+    if (target == nullptr) return false;
+    // An open node below the target would be destroyed while its context still refers to it.
+    if (current_ != nullptr && current_ != target && IsSelfOrAncestor(target, current_)) return false;
+    target->children.clear();
+    target->items.clear();
+    return true;
+}
+
+bool SceneBuilder::RemoveNode(const RenderId& node) {
+    Lock lock(mutex_);
+    SceneNode* target = FindLocked(node);
+    if (target == nullptr || IsSelfOrAncestor(target, current_)) return false;
+    auto& siblings = target->parent->children;
+    siblings.erase(std::find_if(siblings.begin(), siblings.end(),
+                                [target](const std::unique_ptr<SceneNode>& child) { return child.get() == target; }));
+    return true;
+}
+
+bool SceneBuilder::ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
+                                   const RGBAColor& entityColour) {
+    Lock lock(mutex_);
+    lastOwner_ = ownerColour;
+    lastEntity_ = entityColour;
+    const SceneNode* found = nullptr;
+    if (entity.IsBody()) {
+        found = FindInBodies(root_, entity.GetFirstId(), [](const SceneNode& body) { return &body; });
+    } else {
+        found = FindInBodies(root_, entity.GetSecondId(), [&entity](const SceneNode& body) {
+            return EntityInBody(body, entity.GetType(), entity.GetFirstId());
+        });
+    }
+    if (found == nullptr) return false;
+    node = PathOf(found, &root_);
+    return true;
+}
+
+bool SceneBuilder::ResolveEntityId(const RenderId& node, EntityId& entity) {
+    Lock lock(mutex_);
+    const SceneNode* target = FindLocked(node);
+    if (target == nullptr) return false;
+    if (target->kind == NodeKind::Body) {
+        entity = EntityId(target->id, ET_BODY, target->id);
+        return true;
+    }
+    if (target->kind != NodeKind::Entity || target->parent->kind != NodeKind::Group) return false;
+    const SceneNode* group = target->parent;
+    for (const SceneNode* above = group->parent; above != nullptr; above = above->parent) {
+        if (above->kind == NodeKind::Body) {
+            entity = EntityId(target->id, static_cast<EntityType>(group->type), above->id);
+            return true;
+        }
+    }
+    return false;
+}
+
+RGBAColor SceneBuilder::LastOwnerColour() const {
+    Lock lock(mutex_);
+    return lastOwner_;
+}
+
+RGBAColor SceneBuilder::LastEntityColour() const {
+    Lock lock(mutex_);
+    return lastEntity_;
+}
+
+const SceneNode* SceneBuilder::Find(const RenderId& node) const {
+    Lock lock(mutex_);
+    return FindLocked(node);
+}
+
+std::string SceneBuilder::Dump() const {
+    Lock lock(mutex_);
+    std::string text;
+    for (const auto& child : root_.children)
+        text += DumpNode(*child, 0);
+    return text;
+}
+
+bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name, int type, const RGBAColor& color,
+                            bool flag, bool reuse) {
+    Lock lock(mutex_);
+    if (knobs_.refuseKind == static_cast<int>(kind)) return false;
+    if (!knobs_.refuseName.empty() && ToUtf8(name) == knobs_.refuseName) return false;
+    if (knobs_.refuseAfter >= 0 && opened_ >= knobs_.refuseAfter) return false;
+    SceneNode* parent = current_ != nullptr ? current_ : &root_;
+    if (reuse) {
+        for (const auto& child : parent->children) {
+            if (child->kind == kind && child->id == id && child->name == name) {
+                current_ = child.get();
+                ++opened_;
+                return true;
+            }
+        }
+    }
+    auto child = std::make_unique<SceneNode>();
+    child->kind = kind;
+    child->id = id;
+    child->name = name;
+    child->type = type;
+    child->color = color;
+    child->flag = flag;
+    child->parent = parent;
+    parent->children.push_back(std::move(child));
+    current_ = parent->children.back().get();
+    ++opened_;
+    return true;
+}
+
+void SceneBuilder::CloseNode() {
+    Lock lock(mutex_);
+    if (current_ == nullptr) return;
+    current_ = current_->parent == &root_ ? nullptr : current_->parent;
+}
+
+bool SceneBuilder::OpenConstruction() {
+    Lock lock(mutex_);
+    if (knobs_.refuseConstruction) return false;
+    ++construction_;
+    return true;
+}
+
+void SceneBuilder::CloseConstruction() {
+    Lock lock(mutex_);
+    if (construction_ > 0) --construction_;
+}
+
+SceneNode* SceneBuilder::FindLocked(const RenderId& node) const {
+    if (node.Length() == 0) return nullptr;
+    const SceneNode* at = &root_;
+    for (std::uint64_t id : node.Path()) {
+        at = ChildWithId(*at, id);
+        if (at == nullptr) return nullptr;
+    }
+    // The tree is ours to change; the const of the lookup only says it changes nothing itself.
+    return const_cast<SceneNode*>(at);
+}
+
+} // namespace QELVizCore
