@@ -60,8 +60,8 @@ outcome api_get_default_history(HISTORY_STREAM*& stream);
 /// Makes `stream` the process-wide default (null allowed: no default).
 outcome api_set_default_history(HISTORY_STREAM* stream);
 outcome api_create_history(HISTORY_STREAM*& stream);
-/// Deletes `stream`, its states and the deleted entities it kept; fails for a null stream or
-/// for the default stream. Live entities of the stream must have been deleted first.
+/// Deletes `stream`, its states and the deleted entities it kept; entities still alive in it
+/// are deleted first (as by api_del_entity). Fails for a null stream or for the default stream.
 outcome api_delete_history(HISTORY_STREAM* stream);
 /// Closes the active state of `stream` (null: default) into `state` and opens a new one.
 outcome api_note_state(DELTA_STATE*& state, HISTORY_STREAM* stream = nullptr, int delete_if_empty = 0);

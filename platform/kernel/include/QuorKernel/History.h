@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 /// History: a stream holds a chain of delta states, oldest first. The newest is the active
@@ -92,7 +93,8 @@ private:
 };
 
 /// A history stream. Made with `api_create_history`, deleted with `api_delete_history`
-/// (which frees its states and the deleted entities they still name).
+/// (which frees its states and the deleted entities they still name, and deletes the entities
+/// still alive in it first, taking them out of their parts and collections).
 class HISTORY_STREAM {
 public:
     HISTORY_STREAM();
@@ -112,6 +114,7 @@ public:
 
 private:
     std::vector<DELTA_STATE*> states_;
+    std::unordered_set<ENTITY*> live_;
     std::vector<ENTITY*> deleted_;
     std::unordered_map<int, ENTITY*> ids_;
     bool distribute_ = false;

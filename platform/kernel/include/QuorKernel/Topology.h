@@ -242,8 +242,8 @@ public:
     QELCOLLECTION() = default;
     QuorEntityType entity_type() const override { return QUOR_COLLECTION_TYPE; }
     const char* type_name() const override { return "collection"; }
-    void add(ENTITY* member); ///< posts a change; a member already held is not added again
-    void remove(ENTITY* member);
+    void add(ENTITY* member);    ///< posts a change; a member already held is not added again
+    void remove(ENTITY* member); ///< posts a change when `member` was held
     int member_count() const { return static_cast<int>(members_.size()); }
     void init() const { cursor_ = 0; }
     ENTITY* next() const;
@@ -259,7 +259,8 @@ public:
     QELGROUP() = default;
     QuorEntityType entity_type() const override { return QUOR_GROUP_TYPE; }
     const char* type_name() const override { return "group"; }
-    void add(ENTITY* member);
+    void add(ENTITY* member);    ///< posts a change; a member already held is not added again
+    void remove(ENTITY* member); ///< posts a change when `member` was held
     const std::vector<ENTITY*>& members() const { return members_; }
 
 private:

@@ -1,0 +1,4 @@
+#pragma once
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;

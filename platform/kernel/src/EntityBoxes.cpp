@@ -1,0 +1,236 @@
+#include "EntityBoxes.h"
+
+#include "Angles.h"
+#include "ApiChecks.h"
+#include "QuorKernel/Api.h"
+#include "QuorKernel/Faults.h"
+#include "QuorKernel/Topology.h"
+
+#include <cmath>
+
+// Exact boxes from the closed forms. A linear function over a circular arc is extreme at the
+// arc's ends or where the arc's tangent is perpendicular to it; over a patch of a surface of
+// revolution it is extreme on the patch's boundary arcs or at an interior point whose normal
+// is parallel to it. Boxes are collected from those candidate points, mapped into the target
+// frame first, so a rotated primitive still gets its tight box.
+
+namespace {
+
+constexpr double kAngleSlack = 1e-12;
+
+/// Is `a` inside [lo, hi] modulo a full turn?
+bool angle_within(double a, double lo, double hi) {
+    if (hi - lo >= kTwoPi - kAngleSlack) return true;
+    double shifted = std::fmod(a - lo, kTwoPi);
+    if (shifted < 0.0) shifted += kTwoPi;
+    return shifted <= hi - lo + kAngleSlack || shifted >= kTwoPi - kAngleSlack;
+}
+
+class BoxWalk {
+public:
+    BoxWalk(const QELtransf& t, QELbox& box) : t_(t), box_(box) {}
+
+    bool entity(ENTITY* e) {
+        switch (e->entity_type()) {
+        case QUOR_BODY_TYPE: {
+            const auto* body = static_cast<const BODY*>(e);
+            for (LUMP* lump : body->lumps()) lump_box(*lump);
+            for (WIRE* wire : body->wires()) coedges_box(wire->coedges());
+            return ok_;
+        }
+        case QUOR_LUMP_TYPE:
+            lump_box(*static_cast<LUMP*>(e));
+            return ok_;
+        case QUOR_SHELL_TYPE:
+            shell_box(*static_cast<SHELL*>(e));
+            return ok_;
+        case QUOR_FACE_TYPE:
+            face_box(*static_cast<FACE*>(e));
+            return ok_;
+        case QUOR_LOOP_TYPE:
+            coedges_box(static_cast<LOOP*>(e)->coedges());
+            return ok_;
+        case QUOR_WIRE_TYPE:
+            coedges_box(static_cast<WIRE*>(e)->coedges());
+            return ok_;
+        case QUOR_COEDGE_TYPE:
+            edge_box(*static_cast<COEDGE*>(e)->edge());
+            return ok_;
+        case QUOR_EDGE_TYPE:
+            edge_box(*static_cast<EDGE*>(e));
+            return ok_;
+        case QUOR_VERTEX_TYPE:
+            point(static_cast<VERTEX*>(e)->geometry()->coords());
+            return ok_;
+        case QUOR_APOINT_TYPE:
+            point(static_cast<APOINT*>(e)->coords());
+            return ok_;
+        case QUOR_WCS_TYPE:
+            point(static_cast<WCS*>(e)->origin());
+            return ok_;
+        case QUOR_FACET_BODY_TYPE:
+            facet_body_box(*static_cast<FACET_BODY*>(e));
+            return ok_;
+        case QUOR_SURFACE_TYPE: // geometry is boxed as the topology that bounds it
+        case QUOR_CURVE_TYPE:
+        case QUOR_PCURVE_TYPE:
+            return e->owner() != nullptr && entity(e->owner());
+        default: // collections, groups, attributes
+            return false;
+        }
+    }
+
+private:
+    void point(const QELposition& p) { box_ |= p * t_; }
+
+    /// Arc centre + cos(s) a + sin(s) b for s in [s0, s1], all in the local frame.
+    void arc(const QELposition& centre, const QELvector& a, const QELvector& b, double s0, double s1) {
+        const QELposition c = centre * t_;
+        const QELvector ma = a * t_, mb = b * t_;
+        auto at = [&](double s) { box_ |= c + ma * std::cos(s) + mb * std::sin(s); };
+        at(s0);
+        at(s1);
+        const double ak[3] = {ma.x(), ma.y(), ma.z()};
+        const double bk[3] = {mb.x(), mb.y(), mb.z()};
+        for (int k = 0; k < 3; ++k) {
+            // Coordinate k is c + A cos(s - phi): extreme at phi + j pi.
+            const double phi = std::atan2(bk[k], ak[k]);
+            for (double j = std::ceil((s0 - phi) / kPi); phi + j * kPi <= s1; ++j) at(phi + j * kPi);
+        }
+    }
+
+    void edge_box(const EDGE& edge) {
+        const CURVE* curve = edge.geometry();
+        if (const auto* line = dynamic_cast<const STRAIGHT*>(curve)) {
+            point(line->eval(edge.start_param()));
+            point(line->eval(edge.end_param()));
+        } else if (const auto* circle = dynamic_cast<const ELLIPSE*>(curve)) {
+            const double r = circle->radius();
+            arc(circle->centre(), circle->ref_dir() * r, (circle->normal() * circle->ref_dir()) * r,
+                edge.start_param(), edge.end_param());
+        } else {
+            ok_ = false;
+        }
+    }
+
+    void coedges_box(const std::vector<COEDGE*>& coedges) {
+        for (const COEDGE* c : coedges) edge_box(*c->edge());
+    }
+
+    void lump_box(const LUMP& lump) {
+        for (const SHELL* shell : lump.shells()) shell_box(*shell);
+    }
+
+    void shell_box(const SHELL& shell) {
+        for (const FACE* face : shell.faces()) face_box(*face);
+    }
+
+    void face_box(const FACE& face) {
+        const SURFACE* surface = face.geometry();
+        const double u0 = face.u_range().start_pt(), u1 = face.u_range().end_pt();
+        const double v0 = face.v_range().start_pt(), v1 = face.v_range().end_pt();
+        if (const auto* plane = dynamic_cast<const PLANE*>(surface)) {
+            plane_box(face, *plane);
+        } else if (const auto* cone = dynamic_cast<const CONE*>(surface)) {
+            // Ruled between its two end circles: those bound it.
+            const QELvector perp = cone->axis() * cone->ref_dir();
+            for (double v : {v0, v1}) {
+                const double r = cone->base_radius() + (cone->top_radius() - cone->base_radius()) * (v / cone->height());
+                arc(cone->base_centre() + cone->axis() * v, cone->ref_dir() * r, perp * r, u0, u1);
+            }
+        } else if (const auto* sphere = dynamic_cast<const SPHERE*>(surface)) {
+            const double r = sphere->radius();
+            const QELposition& c = sphere->centre();
+            for (double v : {v0, v1}) {
+                arc(c + QELvector(0, 0, r * std::sin(v)), QELvector(r * std::cos(v), 0, 0),
+                    QELvector(0, r * std::cos(v), 0), u0, u1);
+            }
+            for (double u : {u0, u1}) {
+                arc(c, QELvector(r * std::cos(u), r * std::sin(u), 0), QELvector(0, 0, r), v0, v1);
+            }
+            normal_points(face, false);
+        } else if (const auto* torus = dynamic_cast<const TORUS*>(surface)) {
+            const double R = torus->major_radius(), r = torus->minor_radius();
+            const QELposition& c = torus->centre();
+            for (double v : {v0, v1}) {
+                const double ring = R + r * std::cos(v);
+                arc(c + QELvector(0, 0, r * std::sin(v)), QELvector(ring, 0, 0), QELvector(0, ring, 0), u0, u1);
+            }
+            for (double u : {u0, u1}) {
+                const QELvector d(std::cos(u), std::sin(u), 0);
+                arc(c + d * R, d * r, QELvector(0, 0, r), v0, v1);
+            }
+            normal_points(face, true);
+        } else {
+            ok_ = false;
+        }
+    }
+
+    // A plane's region is bounded by its loops; without loops it is its parameter rectangle.
+    void plane_box(const FACE& face, const PLANE& plane) {
+        if (!face.loops().empty()) {
+            for (const LOOP* loop : face.loops()) coedges_box(loop->coedges());
+            return;
+        }
+        for (double u : {face.u_range().start_pt(), face.u_range().end_pt()}) {
+            for (double v : {face.v_range().start_pt(), face.v_range().end_pt()}) point(plane.eval(u, v));
+        }
+    }
+
+    // Points of a sphere or torus patch whose normal is parallel to a model axis. Their (u, v)
+    // come from the normal n = (cos v cos u, cos v sin u, sin v); on a torus the inner side
+    // (u + pi, pi - v) has the same normal. Along the axis of revolution u is free.
+    void normal_points(const FACE& face, bool inner_side_too) {
+        const double u_free = face.u_range().start_pt();
+        for (int k = 0; k < 3; ++k) {
+            for (double sign : {1.0, -1.0}) {
+                // The local direction that the transform turns into model axis k.
+                const double nx = sign * t_.rotation_element(k, 0);
+                const double ny = sign * t_.rotation_element(k, 1);
+                const double nz = sign * t_.rotation_element(k, 2);
+                const double u = std::hypot(nx, ny) > 0.0 ? std::atan2(ny, nx) : u_free;
+                const double v = std::asin(std::fmax(-1.0, std::fmin(1.0, nz)));
+                candidate(face, u, v);
+                if (inner_side_too) candidate(face, u + kPi, kPi - v);
+            }
+        }
+    }
+
+    void candidate(const FACE& face, double u, double v) {
+        if (angle_within(u, face.u_range().start_pt(), face.u_range().end_pt()) &&
+            angle_within(v, face.v_range().start_pt(), face.v_range().end_pt())) {
+            point(face.geometry()->eval(u, v));
+        }
+    }
+
+    void facet_body_box(const FACET_BODY& body) {
+        for (int i = 0; i < body.num_faces(); ++i) {
+            const Qel_raw_mesh& mesh = body.get_face_mesh(i);
+            const double* xyz = mesh.vertex_coordinates();
+            for (int v = 0; v < mesh.vertex_count(); ++v) point(QELposition(xyz[3 * v], xyz[3 * v + 1], xyz[3 * v + 2]));
+        }
+    }
+
+    const QELtransf& t_;
+    QELbox& box_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+bool add_entity_box(ENTITY* e, const QELtransf& t, QELbox& box) {
+    QELbox found;
+    if (!BoxWalk(t, found).entity(e)) return false;
+    box |= found;
+    return true;
+}
+
+outcome api_get_entity_box(ENTITY* e, QELposition& low, QELposition& high, QELbox_options*, QUOR_OPTIONS*) {
+    if (int err = quor_fault_check("api_get_entity_box")) return outcome(err);
+    if (err_mess_type err = entity_error(e)) return outcome(err);
+    QELbox box;
+    if (!add_entity_box(e, get_owner_transf(e), box)) return outcome(QUOR_WRONG_TYPE);
+    low = box.low();
+    high = box.high();
+    return outcome();
+}

@@ -1,0 +1,175 @@
+#include "AfChains.h"
+#include "Angles.h"
+#include "ApiChecks.h"
+#include "CurrentMeshManager.h"
+#include "Faceter.h"
+#include "QuorKernel/Api.h"
+#include "QuorKernel/Faceting.h"
+#include "QuorKernel/Faults.h"
+#include "QuorKernel/Topology.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+
+// Faceting works in two phases: every chain and mesh of the call is made first, and only when
+// all succeeded are they attached (replacing the old ones), so a failed call leaves the model
+// as it was. Chains are made before meshes because faces take their boundary nodes from them.
+// Attaching facets is derived data: nothing is posted.
+
+namespace {
+
+/// The faces and edges under an entity, each once, in the order of the structure.
+class FacetTargets {
+public:
+    /// False for an entity that faceting does not cover.
+    bool collect(ENTITY* e) {
+        switch (e->entity_type()) {
+        case QUOR_BODY_TYPE:
+            for (const LUMP* lump : static_cast<BODY*>(e)->lumps()) add_lump(*lump);
+            for (const WIRE* wire : static_cast<BODY*>(e)->wires()) {
+                for (const COEDGE* coedge : wire->coedges()) add_edge(coedge->edge());
+            }
+            return true;
+        case QUOR_LUMP_TYPE:
+            add_lump(*static_cast<LUMP*>(e));
+            return true;
+        case QUOR_SHELL_TYPE:
+            add_shell(*static_cast<SHELL*>(e));
+            return true;
+        case QUOR_FACE_TYPE:
+            add_face(static_cast<FACE*>(e));
+            return true;
+        case QUOR_EDGE_TYPE:
+            add_edge(static_cast<EDGE*>(e));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+
+private:
+    void add_lump(const LUMP& lump) {
+        for (const SHELL* shell : lump.shells()) add_shell(*shell);
+    }
+    void add_shell(const SHELL& shell) {
+        for (FACE* face : shell.faces()) add_face(face);
+    }
+    void add_face(FACE* face) {
+        faces.push_back(face);
+        for (const LOOP* loop : face->loops()) {
+            for (const COEDGE* coedge : loop->coedges()) add_edge(coedge->edge());
+        }
+    }
+    void add_edge(EDGE* edge) {
+        if (seen_.insert(edge).second) edges.push_back(edge);
+    }
+
+    std::unordered_set<const EDGE*> seen_;
+};
+
+/// Facet-point chains made but not yet attached; frees whatever it still holds.
+class PendingChains {
+public:
+    PendingChains() = default;
+    PendingChains(const PendingChains&) = delete;
+    PendingChains& operator=(const PendingChains&) = delete;
+    ~PendingChains() {
+        for (const auto& chain : chains_) free_af_chain(chain.first);
+    }
+    void add(const std::vector<QELposition>& points) {
+        chains_.reserve(chains_.size() + 1);
+        AF_POINT* last = nullptr;
+        AF_POINT* first = make_af_chain(points, last);
+        chains_.emplace_back(first, last);
+    }
+    /// Hands chain i to `edge` for good.
+    void attach(std::size_t i, EDGE* edge) {
+        edge->set_af_points(chains_[i].first, chains_[i].second);
+        chains_[i] = {nullptr, nullptr};
+    }
+
+private:
+    std::vector<std::pair<AF_POINT*, AF_POINT*>> chains_;
+};
+
+err_mess_type facet_targets(const FacetTargets& targets, const FacetTolerance& tol) {
+    EdgeChains chains;
+    chains.reserve(targets.edges.size());
+    for (const EDGE* edge : targets.edges) {
+        const int segments = group_segments(edge, tol);
+        if (segments < 1) return QUOR_FACET_FAILED;
+        chains.emplace(edge, edge_chain_points(*edge, segments));
+    }
+    std::vector<std::unique_ptr<INDEXED_MESH>> meshes;
+    meshes.reserve(targets.faces.size());
+    for (const FACE* face : targets.faces) {
+        auto mesh = std::make_unique<INDEXED_MESH>();
+        const auto* plane = dynamic_cast<const PLANE*>(face->geometry());
+        const err_mess_type err = plane != nullptr ? facet_planar_face(*face, *plane, chains, *mesh)
+                                                   : facet_curved_face(*face, tol, chains, *mesh);
+        if (err != QUOR_NO_ERROR) return err;
+        meshes.push_back(std::move(mesh));
+    }
+    PendingChains pending;
+    for (const EDGE* edge : targets.edges) pending.add(chains.at(edge));
+
+    for (std::size_t i = 0; i < targets.edges.size(); ++i) pending.attach(i, targets.edges[i]);
+    MESH_MANAGER* manager = current_mesh_manager();
+    for (std::size_t i = 0; i < targets.faces.size(); ++i) {
+        targets.faces[i]->set_mesh(meshes[i].release());
+        if (manager != nullptr) manager->announce_face(targets.faces[i]);
+    }
+    return QUOR_NO_ERROR;
+}
+
+bool finite_at_least_zero(double v) { return std::isfinite(v) && v >= 0.0; }
+
+} // namespace
+
+outcome api_facet_entity(ENTITY* e, facet_options* fo, QUOR_OPTIONS*) {
+    if (int err = quor_fault_check("api_facet_entity")) return outcome(err);
+    if (err_mess_type err = entity_error(e)) return outcome(err);
+    FacetTargets targets;
+    if (!targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
+    FacetTolerance tol;
+    if (err_mess_type err = resolve_facet_tolerance(fo, e, tol)) return outcome(err);
+    return outcome(facet_targets(targets, tol));
+}
+
+outcome api_delete_entity_facets(ENTITY* e, int, QUOR_OPTIONS*) {
+    if (int err = quor_fault_check("api_delete_entity_facets")) return outcome(err);
+    if (err_mess_type err = entity_error(e)) return outcome(err);
+    FacetTargets targets;
+    if (!targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
+    for (FACE* face : targets.faces) face->set_mesh(nullptr);
+    for (EDGE* edge : targets.edges) edge->set_af_points(nullptr, nullptr);
+    return outcome();
+}
+
+// `angle` is in degrees, like the normal tolerance of facet options.
+outcome api_facet_edge(EDGE* edge, double tol, double angle, double max_len, int& npts, AF_POINT*& head,
+                       QUOR_OPTIONS*) {
+    if (int err = quor_fault_check("api_facet_edge")) return outcome(err);
+    if (err_mess_type err = entity_error(edge)) return outcome(err);
+    if (!is_EDGE(edge)) return outcome(QUOR_WRONG_TYPE);
+    if (!std::isfinite(tol) || tol <= 0.0 || !finite_at_least_zero(angle) || !finite_at_least_zero(max_len)) {
+        return outcome(QUOR_BAD_ARGUMENT);
+    }
+    const int segments = curve_segments(*edge, FacetTolerance{tol, angle * (kPi / 180.0), max_len});
+    if (segments < 1) return outcome(QUOR_FACET_FAILED);
+    AF_POINT* last = nullptr;
+    head = make_af_chain(edge_chain_points(*edge, segments), last);
+    npts = segments + 1;
+    return outcome();
+}
+
+outcome api_delete_all_AF_POINTs(AF_POINT* head, QUOR_OPTIONS*) {
+    if (int err = quor_fault_check("api_delete_all_AF_POINTs")) return outcome(err);
+    free_af_chain(head);
+    return outcome();
+}

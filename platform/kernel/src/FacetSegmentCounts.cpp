@@ -1,0 +1,39 @@
+#include "Faceter.h"
+#include "QuorKernel/Topology.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+bool is_curved_face(const FACE& face) { return dynamic_cast<const PLANE*>(face.geometry()) == nullptr; }
+
+// Breadth-first over curved faces and the edges of their loops.
+int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
+    std::vector<const ENTITY*> members{seed};
+    std::unordered_set<const ENTITY*> seen{seed};
+    auto visit = [&](const ENTITY* e) {
+        if (e != nullptr && seen.insert(e).second) members.push_back(e);
+    };
+    int segments = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        int own = -1;
+        if (is_FACE(members[i])) {
+            const auto* face = static_cast<const FACE*>(members[i]);
+            own = surface_columns(*face, tol);
+            for (const LOOP* loop : face->loops()) {
+                for (const COEDGE* coedge : loop->coedges()) visit(coedge->edge());
+            }
+        } else if (is_EDGE(members[i])) {
+            const auto* edge = static_cast<const EDGE*>(members[i]);
+            own = curve_segments(*edge, tol);
+            for (const COEDGE* coedge : edge->coedges()) {
+                const ENTITY* loop = coedge->owner();
+                if (!is_LOOP(loop) || !is_FACE(loop->owner())) continue;
+                const auto* face = static_cast<const FACE*>(loop->owner());
+                if (is_curved_face(*face)) visit(face);
+            }
+        }
+        if (own < 0) return -1;
+        segments = std::max(segments, own);
+    }
+    return segments;
+}

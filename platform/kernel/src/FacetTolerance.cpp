@@ -1,0 +1,42 @@
+#include "Angles.h"
+#include "EntityBoxes.h"
+#include "Faceter.h"
+#include "QuorKernel/Entity.h"
+#include "QuorKernel/Faceting.h"
+
+#include <algorithm>
+#include <cmath>
+
+err_mess_type resolve_facet_tolerance(const facet_options* options, ENTITY* e, FacetTolerance& tol) {
+    const facet_options_visualization defaults;
+    const facet_options& fo = options != nullptr ? *options : defaults;
+    const double normal = fo.normal_tolerance();
+    const double absolute = fo.surface_tolerance();
+    const double relative = fo.relative_tolerance();
+    if (!std::isfinite(normal) || normal <= 0.0) return QUOR_BAD_ARGUMENT;
+    if (!std::isfinite(absolute) || absolute < 0.0) return QUOR_BAD_ARGUMENT;
+    tol.angle = normal * (kPi / 180.0);
+    tol.max_length = 0.0;
+    if (absolute > 0.0) {
+        tol.chordal = absolute;
+        return QUOR_NO_ERROR;
+    }
+    if (!std::isfinite(relative) || relative <= 0.0) return QUOR_BAD_ARGUMENT;
+    QELbox local;
+    if (!add_entity_box(get_owner(e), QELtransf(), local)) return QUOR_FACET_FAILED;
+    tol.chordal = relative * (local.high() - local.low()).len();
+    return QUOR_NO_ERROR;
+}
+
+int arc_segments(double radius, double span, const FacetTolerance& tol, double share, int minimum) {
+    double step = tol.angle > 0.0 ? tol.angle : kTwoPi;
+    if (radius > 0.0) {
+        // A chord over angle s deviates from its arc by r (1 - cos(s / 2)).
+        const double x = share * tol.chordal / radius;
+        step = std::fmin(step, x >= 2.0 ? kTwoPi : 2.0 * std::acos(1.0 - x));
+    }
+    double n = std::ceil(span / step);
+    if (tol.max_length > 0.0) n = std::fmax(n, std::ceil(radius * span / tol.max_length));
+    if (!(n <= kMaxSegments)) return -1; // also catches a zero step (NaN or infinite count)
+    return std::max(minimum, static_cast<int>(n));
+}

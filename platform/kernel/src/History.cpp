@@ -1,0 +1,96 @@
+#include "QuorKernel/History.h"
+
+#include "AttributeLinks.h"
+#include "Deletion.h"
+#include "EntityDisposal.h"
+#include "QuorKernel/Attributes.h"
+#include "QuorKernel/Entity.h"
+
+// ---- bulletin boards ---------------------------------------------------------------------
+
+BULLETIN_BOARD::~BULLETIN_BOARD() {
+    for (BULLETIN* b = first_; b != nullptr;) {
+        BULLETIN* next = b->next();
+        delete b;
+        b = next;
+    }
+}
+
+void BULLETIN_BOARD::post(BULLETIN_TYPE type, ENTITY* e) {
+    if (type < CREATE_BULLETIN || type > DELETE_BULLETIN || e == nullptr) return;
+    int& kinds = posted_[e];
+    const int bit = 1 << type;
+    if ((kinds & bit) != 0) return; // listed once per entity and kind
+    kinds |= bit;
+    auto* b = type == DELETE_BULLETIN ? new BULLETIN(type, nullptr, e) : new BULLETIN(type, e, nullptr);
+    if (last_ == nullptr) {
+        first_ = b;
+    } else {
+        last_->set_next(b);
+    }
+    last_ = b;
+    ++count_;
+}
+
+// ---- delta states ------------------------------------------------------------------------
+
+DELTA_STATE::DELTA_STATE(HISTORY_STREAM* stream, DELTA_STATE* partner) : stream_(stream), partner_(partner) {}
+
+BULLETIN_BOARD* DELTA_STATE::bb() const {
+    return board_.bulletin_count() == 0 ? nullptr : const_cast<BULLETIN_BOARD*>(&board_);
+}
+
+void DELTA_STATE::set_name(const char* name) {
+    named_ = name != nullptr;
+    name_ = named_ ? name : "";
+}
+
+// ---- streams -----------------------------------------------------------------------------
+
+HISTORY_STREAM::HISTORY_STREAM() { states_.push_back(new DELTA_STATE(this, nullptr)); }
+
+// Deletes what is still alive (whole top-level entities, and attributes this stream holds on
+// entities of other streams), then frees the states and every entity the stream kept.
+HISTORY_STREAM::~HISTORY_STREAM() {
+    const std::vector<ENTITY*> alive(live_.begin(), live_.end());
+    for (ENTITY* e : alive) {
+        if (e->is_deleted()) continue;
+        if (e->owner() == nullptr) {
+            delete_entity_tree(e);
+        } else if (is_ATTRIB(e) && e->owner()->history() != this) {
+            remove_attribute(static_cast<ATTRIB*>(e));
+        }
+    }
+    for (DELTA_STATE* s : states_)
+        delete s;
+    for (ENTITY* e : deleted_)
+        destroy_entity(e);
+    for (ENTITY* e : live_)
+        destroy_entity(e);
+}
+
+void HISTORY_STREAM::list_delta_states(DELTA_STATE_LIST& out) const {
+    out.clear();
+    for (DELTA_STATE* s : states_)
+        out.add(s);
+}
+
+DELTA_STATE* HISTORY_STREAM::note() {
+    DELTA_STATE* closed = active_state();
+    states_.push_back(new DELTA_STATE(this, closed));
+    return closed;
+}
+
+void HISTORY_STREAM::post(int bulletin_type, ENTITY* e) {
+    if (e == nullptr) return;
+    if (bulletin_type == CREATE_BULLETIN) live_.insert(e);
+    DELTA_STATE* active = active_state();
+    active->board_rw().post(static_cast<BULLETIN_TYPE>(bulletin_type), e);
+    ++active->stamp;
+}
+
+void HISTORY_STREAM::adopt_deleted(ENTITY* e) {
+    if (e == nullptr || live_.erase(e) == 0) return;
+    if (e->kernel_id() >= 0) ids_.erase(e->kernel_id());
+    deleted_.push_back(e);
+}

@@ -1,0 +1,113 @@
+#include "QuorKernel/Errors.h"
+#include "QuorKernel/Faceting.h"
+
+// Cursors hold plain indices. A cursor on an element reads it; stepping off the last element
+// still succeeds (the cursor then stands one past the end); a cursor past the end or never
+// set cannot step further, and reading it gives a zero value instead of touching memory.
+
+namespace {
+
+const QELposition kNoPosition(0.0, 0.0, 0.0);
+const QELunit_vector kNoNormal(0.0, 0.0, 0.0);
+
+bool within(int index, int count) { return index >= 0 && index < count; }
+
+} // namespace
+
+int INDEXED_MESH::add_node(const QELposition& p, const QELunit_vector& n) {
+    positions_.push_back(p);
+    try {
+        normals_.push_back(n);
+    } catch (...) {
+        positions_.pop_back();
+        throw;
+    }
+    return node_count() - 1;
+}
+
+void INDEXED_MESH::add_polygon(const std::vector<int>& node_indices) {
+    const int nodes = node_count();
+    for (int i : node_indices) {
+        if (!within(i, nodes)) throw quor_exception(QUOR_INDEX_RANGE);
+    }
+    if (polygon_start_.empty()) polygon_start_.push_back(0);
+    polygon_start_.push_back(static_cast<int>(corners_.size() + node_indices.size()));
+    try {
+        corners_.insert(corners_.end(), node_indices.begin(), node_indices.end());
+    } catch (...) {
+        polygon_start_.pop_back();
+        throw;
+    }
+}
+
+// Sized for triangles; other polygons only make the corner array grow as usual.
+void INDEXED_MESH::reserve(int nodes, int polygons) {
+    if (nodes > 0) {
+        positions_.reserve(static_cast<std::size_t>(nodes));
+        normals_.reserve(static_cast<std::size_t>(nodes));
+    }
+    if (polygons > 0) {
+        corners_.reserve(3 * static_cast<std::size_t>(polygons));
+        polygon_start_.reserve(static_cast<std::size_t>(polygons) + 1);
+    }
+}
+
+int INDEXED_MESH::node_count() const { return static_cast<int>(positions_.size()); }
+
+int INDEXED_MESH::polygon_count() const {
+    return polygon_start_.empty() ? 0 : static_cast<int>(polygon_start_.size()) - 1;
+}
+
+int INDEXED_MESH::first_node(MESH_NODE& node) const {
+    node.index = 0;
+    return 1;
+}
+
+int INDEXED_MESH::next_node(MESH_NODE& node) const {
+    if (!within(node.index, node_count())) return 0;
+    ++node.index;
+    return 1;
+}
+
+const QELposition& INDEXED_MESH::node_position(const MESH_NODE& node) const {
+    return within(node.index, node_count()) ? positions_[static_cast<std::size_t>(node.index)] : kNoPosition;
+}
+
+const QELunit_vector& INDEXED_MESH::node_normal(const MESH_NODE& node) const {
+    return within(node.index, node_count()) ? normals_[static_cast<std::size_t>(node.index)] : kNoNormal;
+}
+
+int INDEXED_MESH::first_polygon(MESH_POLYGON& polygon) const {
+    polygon.index = 0;
+    return 1;
+}
+
+int INDEXED_MESH::next_polygon(MESH_POLYGON& polygon) const {
+    if (!within(polygon.index, polygon_count())) return 0;
+    ++polygon.index;
+    return 1;
+}
+
+int INDEXED_MESH::polygon_node_count(const MESH_POLYGON& polygon) const {
+    if (!within(polygon.index, polygon_count())) return 0;
+    const auto i = static_cast<std::size_t>(polygon.index);
+    return polygon_start_[i + 1] - polygon_start_[i];
+}
+
+int INDEXED_MESH::first_polynode(const MESH_POLYGON& polygon, MESH_POLYNODE& corner) const {
+    if (!within(polygon.index, polygon_count())) return 0;
+    corner.polygon = polygon.index;
+    corner.corner = 0;
+    return 1;
+}
+
+int INDEXED_MESH::next_polynode(MESH_POLYNODE& corner) const {
+    if (!within(corner.corner, polygon_node_count(MESH_POLYGON{corner.polygon}))) return 0;
+    ++corner.corner;
+    return 1;
+}
+
+int INDEXED_MESH::polynode_node_index(const MESH_POLYNODE& corner) const {
+    if (!within(corner.corner, polygon_node_count(MESH_POLYGON{corner.polygon}))) return -1;
+    return corners_[static_cast<std::size_t>(polygon_start_[static_cast<std::size_t>(corner.polygon)] + corner.corner)];
+}

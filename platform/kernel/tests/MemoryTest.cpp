@@ -1,0 +1,100 @@
+#include "ScopedHistory.h"
+
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+struct Counted : QUOR_OBJECT {
+    double payload[4] = {};
+};
+
+TEST(MemoryTest, BlocksAndBytesAreCountedUntilGivenBack) {
+    const quor_memory_stats before = quor_get_memory_stats();
+    int bookkeeping = 0;
+    void* a = quor_allocate(100, QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, __FILE__, __LINE__, &bookkeeping);
+    void* b = quor_allocate(0, QUOR_MEM_DEFAULT, QUOR_CALL_OBJECT, __FILE__, __LINE__, nullptr);
+    void* c = quor_allocate(0, QUOR_MEM_DEFAULT, QUOR_CALL_OBJECT, __FILE__, __LINE__, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, c); // zero-size blocks are distinct
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % alignof(std::max_align_t), 0u);
+    quor_memory_stats during = quor_get_memory_stats();
+    EXPECT_EQ(during.live_blocks - before.live_blocks, 3);
+    EXPECT_EQ(during.live_bytes - before.live_bytes, 100);
+    EXPECT_EQ(during.total_blocks - before.total_blocks, 3);
+
+    QUOR_STD_TYPE_OBJECT::operator delete[](a);
+    quor_free(b);
+    quor_free(c);
+    quor_free(nullptr);
+    const quor_memory_stats after = quor_get_memory_stats();
+    EXPECT_EQ(after.live_blocks, before.live_blocks);
+    EXPECT_EQ(after.live_bytes, before.live_bytes);
+}
+
+TEST(MemoryTest, KernelObjectsAreCountedWithEitherAllocationForm) {
+    const quor_memory_stats before = quor_get_memory_stats();
+    static int bookkeeping = 0;
+    auto* plain = new Counted;
+    auto* placed = new (QUOR_MEM_GENERAL, __FILE__, __LINE__, &bookkeeping) Counted;
+    EXPECT_EQ(quor_get_memory_stats().live_blocks - before.live_blocks, 2);
+    EXPECT_GE(quor_get_memory_stats().live_bytes - before.live_bytes, static_cast<long long>(2 * sizeof(Counted)));
+    delete plain;
+    delete placed;
+    EXPECT_EQ(quor_get_memory_stats().live_blocks, before.live_blocks);
+    EXPECT_EQ(quor_get_memory_stats().live_bytes, before.live_bytes);
+}
+
+TEST(MemoryTest, ConcurrentAllocationsBalance) {
+    const quor_memory_stats before = quor_get_memory_stats();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 1000; ++i) {
+                void* p = quor_allocate(static_cast<std::size_t>(i + t), QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, __FILE__,
+                                        __LINE__, nullptr);
+                quor_free(p);
+            }
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    const quor_memory_stats after = quor_get_memory_stats();
+    EXPECT_EQ(after.live_blocks, before.live_blocks);
+    EXPECT_EQ(after.live_bytes, before.live_bytes);
+    EXPECT_EQ(after.total_blocks - before.total_blocks, 4000);
+}
+
+TEST(MemoryTest, MemorySystemStartsAndEndsAreCounted) {
+    const quor_memory_stats before = quor_get_memory_stats();
+    initialize_mmgr_system();
+    terminate_mmgr_system();
+    terminate_mmgr_system();
+    const quor_memory_stats after = quor_get_memory_stats();
+    EXPECT_EQ(after.mmgr_initialized - before.mmgr_initialized, 1);
+    EXPECT_EQ(after.mmgr_terminated - before.mmgr_terminated, 2);
+}
+
+TEST(MemoryTest, DeletingAStreamGivesBackItsEntities) {
+    const quor_memory_stats before = quor_get_memory_stats();
+    HISTORY_STREAM* previous = nullptr;
+    HISTORY_STREAM* stream = nullptr;
+    ASSERT_TRUE(api_get_default_history(previous).ok());
+    ASSERT_TRUE(api_create_history(stream).ok());
+    ASSERT_TRUE(api_set_default_history(stream).ok());
+    BODY* deleted = nullptr;
+    BODY* kept = nullptr;
+    FACET_BODY* facets = nullptr;
+    ASSERT_TRUE(api_make_cylinder(1, 1, deleted).ok());
+    ASSERT_TRUE(api_make_cuboid(1, 1, 1, kept).ok());
+    ASSERT_TRUE(api_make_facet_body({facet_face_data{{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}}}, facets).ok());
+    ASSERT_TRUE(api_rh_set_entity_rgb(kept, rgb_color(1, 1, 1)).ok());
+    ASSERT_TRUE(api_del_entity(deleted).ok());
+    EXPECT_GT(quor_get_memory_stats().live_blocks, before.live_blocks);
+    ASSERT_TRUE(api_set_default_history(previous).ok());
+    ASSERT_TRUE(api_delete_history(stream).ok());
+    EXPECT_EQ(quor_get_memory_stats().live_blocks, before.live_blocks);
+    EXPECT_EQ(quor_get_memory_stats().live_bytes, before.live_bytes);
+}
+
+} // namespace
