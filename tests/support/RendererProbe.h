@@ -58,6 +58,9 @@ public:
     using Renderer::partId;
     using Renderer::partRenderId;
     using Renderer::pmiRenderer;
+    using Renderer::publishGeometryBox;
+    using Renderer::recordBodyRenderId;
+    using Renderer::renderLock;
 };
 
 using PartProbe = Probe<QuorViz::QUORPARTRenderer>;

@@ -1,0 +1,100 @@
+#include "CriticalSectionScope.h"
+#include <QELVizCore/RenderingOptions.h>
+#include <QELVizCore/SceneBuilder.h>
+#include <QuorViz/AQuorRenderer.h>
+
+namespace QuorViz {
+
+namespace {
+
+const DWORD renderLockSpinCount = 1024;
+
+} // namespace
+
+AQuorRenderer::AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId)
+    : ARenderer(sceneBuilder, renderId), partId(0), partRenderId(), geometryBox(), defaultFaceColor(),
+      defaultEdgeColor(), defaultVertexColor(), faceOverrideColor(), hasFaceOverrideColor(false), lastState(nullptr),
+      lastStateStamp(-1), lastEntityCount(0), pmiRenderer(nullptr), bodyRenderIds(), renderLock() {
+    if (sceneBuilder != nullptr) {
+        const QELVizCore::RenderingOptions* options = sceneBuilder->GetRenderingOptions();
+        defaultFaceColor = options->GetDefaultFaceColor();
+        defaultEdgeColor = options->GetDefaultEdgeColor();
+        defaultVertexColor = options->GetDefaultVertexColor();
+    } else {
+        defaultFaceColor = QELVizCore::RGBAColor(0, 1, 0, 255);
+    }
+    InitializeCriticalSectionAndSpinCount(&renderLock, renderLockSpinCount);
+}
+
+AQuorRenderer::AQuorRenderer(const AQuorRenderer& other)
+    : ARenderer(other), partId(other.partId), partRenderId(other.partRenderId), geometryBox(other.GetGeometryBox()),
+      defaultFaceColor(other.defaultFaceColor), defaultEdgeColor(other.defaultEdgeColor),
+      defaultVertexColor(other.defaultVertexColor), faceOverrideColor(other.faceOverrideColor),
+      hasFaceOverrideColor(other.hasFaceOverrideColor), lastState(other.lastState),
+      lastStateStamp(other.lastStateStamp), lastEntityCount(other.lastEntityCount), pmiRenderer(nullptr),
+      bodyRenderIds(other.bodyRenderIds), renderLock(), bodyRenderIndex(other.bodyRenderIndex) {
+    InitializeCriticalSectionAndSpinCount(&renderLock, renderLockSpinCount);
+}
+
+AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
+    if (this == &other) return *this;
+    ARenderer::operator=(other);
+    partId = other.partId;
+    partRenderId = other.partRenderId;
+    publishGeometryBox(other.GetGeometryBox());
+    defaultFaceColor = other.defaultFaceColor;
+    defaultEdgeColor = other.defaultEdgeColor;
+    defaultVertexColor = other.defaultVertexColor;
+    faceOverrideColor = other.faceOverrideColor;
+    hasFaceOverrideColor = other.hasFaceOverrideColor;
+    lastState = other.lastState;
+    lastStateStamp = other.lastStateStamp;
+    lastEntityCount = other.lastEntityCount;
+    bodyRenderIds = other.bodyRenderIds;
+    bodyRenderIndex = other.bodyRenderIndex;
+    return *this;
+}
+
+AQuorRenderer::~AQuorRenderer() {
+    delete pmiRenderer;
+    pmiRenderer = nullptr;
+    lastState = nullptr;
+    DeleteCriticalSection(&renderLock);
+}
+
+void AQuorRenderer::SetPMIRenderer(QELVizCore::ARenderer* renderer) {
+    if (renderer == pmiRenderer) return;
+    delete pmiRenderer;
+    pmiRenderer = renderer;
+}
+
+void AQuorRenderer::SetFaceOverrideColor(const QELVizCore::RGBAColor& color) {
+    faceOverrideColor = color;
+    hasFaceOverrideColor = true;
+}
+
+void AQuorRenderer::GetEntities(ENTITY_LIST& list) const { getEntitiesImpl(list); }
+
+QELbox AQuorRenderer::GetGeometryBox() const {
+    std::lock_guard<std::mutex> lock(geometryBoxLock);
+    return geometryBox;
+}
+
+QELbox AQuorRenderer::GetPartBox() const { return GetGeometryBox(); }
+
+void AQuorRenderer::ClearAll() {
+    const CriticalSectionScope lock(renderLock);
+    if (QELVizCore::SceneBuilder* scene = getSceneBuilder()) {
+        scene->RemoveNode(partRenderId);
+        scene->ClearNode(baseRenderId);
+    }
+    lastState = nullptr;
+    lastStateStamp = -1;
+    lastEntityCount = 0;
+    if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
+    bodyRenderIds.clear();
+    bodyRenderIndex.clear();
+    partRenderId = QELVizCore::RenderId();
+}
+
+} // namespace QuorViz

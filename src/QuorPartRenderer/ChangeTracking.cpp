@@ -1,0 +1,134 @@
+#include <QuorKernel/Api.h>
+#include <QuorKernel/Entity.h>
+#include <QuorKernel/EntityList.h>
+#include <QuorKernel/History.h>
+#include <QuorViz/AQuorRenderer.h>
+
+namespace QuorViz {
+
+namespace {
+
+/// Kinds whose change can alter the shape of an edge (and of the faces that use it).
+bool isEdgeLike(const ENTITY* e) {
+    return is_APOINT(e) || is_VERTEX(e) || is_PCURVE(e) || is_CURVE(e) || is_COEDGE(e) || is_EDGE(e);
+}
+
+/// Kinds whose change can alter the shape of a face.
+bool isFaceLike(const ENTITY* e) { return isEdgeLike(e) || is_LOOP(e) || is_SURFACE(e) || is_FACE(e); }
+
+/// Sorts entities that came or went into the face list or the edge list; others are skipped.
+void sortFacesAndEdges(const ENTITY_LIST& entities, ENTITY_LIST& faces, ENTITY_LIST& edges) {
+    entities.init();
+    while (ENTITY* entity = entities.next()) {
+        if (is_FACE(entity))
+            faces.add(entity, 1);
+        else if (is_EDGE(entity))
+            edges.add(entity, 1);
+    }
+}
+
+/// Puts each entity of `touched` that neither list holds into both: it counts as removed and
+/// added again.
+void addAsReplaced(const ENTITY_LIST& touched, ENTITY_LIST& removed, ENTITY_LIST& added) {
+    touched.init();
+    while (ENTITY* entity = touched.next()) {
+        if (added.lookup(entity) >= 0 || removed.lookup(entity) >= 0) continue;
+        removed.add(entity, 1);
+        added.add(entity, 1);
+    }
+}
+
+} // namespace
+
+bool AQuorRenderer::preRender() {
+    if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
+
+    ENTITY_LIST entities;
+    getEntitiesToRender(entities);
+    const int count = entities.count();
+    if ((count > 0 && lastEntityCount == 0) || (count == 0 && lastEntityCount > 0)) {
+        ClearAll();
+        return true;
+    }
+
+    const bool modified = isModifiedImpl();
+    bool stampChanged = false;
+    bool listsChanged = false;
+    if (lastState != nullptr) {
+        DELTA_STATE* current = nullptr;
+        api_get_active_state(current, nullptr);
+        stampChanged = current != nullptr && current == lastState && lastStateStamp != current->stamp;
+        ENTITY_LIST removedFaces, addedFaces, removedEdges, addedEdges;
+        findModifiedFacesAndEdges(current, lastState, removedFaces, addedFaces, removedEdges, addedEdges);
+        listsChanged =
+            removedFaces.count() > 0 || addedFaces.count() > 0 || removedEdges.count() > 0 || addedEdges.count() > 0;
+    }
+    if (!listsChanged && !stampChanged && !modified) return false;
+    ClearAll();
+    return true;
+}
+
+void AQuorRenderer::postRender() {
+    DELTA_STATE* state = nullptr;
+    api_get_active_state(state, nullptr);
+    lastState = state;
+    lastStateStamp = state != nullptr ? state->stamp : -1;
+    ENTITY_LIST entities;
+    getEntitiesToRender(entities);
+    lastEntityCount = entities.count();
+}
+
+void AQuorRenderer::findModifiedFacesAndEdges(DELTA_STATE* current, DELTA_STATE* previous, ENTITY_LIST& removedFaces,
+                                              ENTITY_LIST& addedFaces, ENTITY_LIST& removedEdges,
+                                              ENTITY_LIST& addedEdges) {
+    if (current == nullptr || previous == nullptr || current == previous) return;
+
+    ENTITY_LIST gone, created, changed;
+    const BULLETIN_BOARD* board = previous->bb();
+    if (current->partner() == previous && board != nullptr) {
+        for (const BULLETIN* bulletin = board->start_bulletin(); bulletin != nullptr; bulletin = bulletin->next()) {
+            switch (bulletin->type()) {
+            case CREATE_BULLETIN:
+                created.add(bulletin->new_entity_ptr(), 1);
+                break;
+            case CHANGE_BULLETIN:
+                changed.add(bulletin->new_entity_ptr(), 1);
+                break;
+            case DELETE_BULLETIN:
+                gone.add(bulletin->old_entity_ptr(), 1);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sortFacesAndEdges(gone, removedFaces, removedEdges);
+    sortFacesAndEdges(created, addedFaces, addedEdges);
+
+    changed.init();
+    while (ENTITY* entity = changed.next()) {
+        if (!isFaceLike(entity)) continue;
+        if (isEdgeLike(entity)) {
+            ENTITY_LIST edges;
+            api_get_edges(entity, edges, 0, nullptr);
+            addAsReplaced(edges, removedEdges, addedEdges);
+        }
+        ENTITY_LIST faces;
+        api_get_faces(entity, faces, 0, nullptr);
+        addAsReplaced(faces, removedFaces, addedFaces);
+    }
+}
+
+std::string AQuorRenderer::getCurrentStateId() {
+    HISTORY_STREAM* stream = nullptr;
+    getHistoryStreamImpl(stream);
+    if (stream == nullptr) return std::string();
+    DELTA_STATE_LIST states;
+    stream->list_delta_states(states);
+    if (states.count() < 1) return std::string();
+    const DELTA_STATE* newest = states[states.count() - 1];
+    if (newest == nullptr || newest->get_name() == nullptr) return std::string();
+    return std::string(newest->get_name());
+}
+
+} // namespace QuorViz

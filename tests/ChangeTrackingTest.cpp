@@ -1,0 +1,294 @@
+#include "support/CountingRenderer.h"
+#include "support/KernelAccounting.h"
+#include "support/KernelFaults.h"
+#include "support/ModelBuilder.h"
+#include "support/RendererProbe.h"
+#include <QELVizCore/VizCore.h>
+#include <QuorKernel/QuorKernel.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using QELVizCore::EntityId;
+using QELVizCore::RenderId;
+
+namespace {
+
+/// The change tracking's part of a render pass: the test, and the record when it renders.
+template <class Probe> bool pass(Probe& probe) {
+    if (!probe.preRender()) return false;
+    probe.postRender();
+    return true;
+}
+
+LOOP* firstLoop(BODY* body) { return ModelBuilder::Faces(body).front()->loops().front(); }
+
+/// The four lists that findModifiedFacesAndEdges fills.
+struct Lists {
+    ENTITY_LIST removedFaces, addedFaces, removedEdges, addedEdges;
+    std::vector<int> counts() const {
+        return {removedFaces.count(), addedFaces.count(), removedEdges.count(), addedEdges.count()};
+    }
+};
+
+class ChangeTrackingTest : public KernelAccountedTest {
+protected:
+    KernelFaultScope faults;
+    ModelBuilder model;
+    PartProbe renderer{&model.Part(), nullptr, nullptr};
+};
+
+TEST_F(ChangeTrackingTest, FirstPassRendersByTheCountRuleWithoutAskingTheHistory) {
+    model.Block(1, 1, 1);
+    model.Part().clear_modified();
+    quor_faults_reset();
+    EXPECT_TRUE(renderer.preRender());
+    EXPECT_FALSE(KernelFaultScope::Reached("api_get_active_state"));
+}
+
+TEST_F(ChangeTrackingTest, PostRenderRecordsTheActiveStateAndTheEntitiesToRender) {
+    model.Block(1, 1, 1);
+    BODY* member = model.Block(2, 2, 2);
+    ModelBuilder::AddInteger(model.Collection({member}), "ATTRIB_XQUOR_GROUP_TYPE", 3);
+    renderer.postRender();
+    DELTA_STATE* active = model.ActiveState();
+    EXPECT_EQ(renderer.lastState, active);
+    EXPECT_EQ(renderer.lastStateStamp, active->stamp);
+    EXPECT_EQ(renderer.lastEntityCount, 2); // the block and the collection; its member is left out
+}
+
+TEST_F(ChangeTrackingTest, PostRenderWithoutAnActiveStateRecordsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> loseState;
+    } cases[] = {
+        {"no default stream", [] { api_set_default_history(nullptr); }},
+        {"failing state query", [] { quor_fault_arm("api_get_active_state", 1, QUOR_INJECTED_FAULT); }},
+    };
+    model.Block(1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.lastState = model.ActiveState();
+        renderer.lastStateStamp = 5;
+        c.loseState();
+        renderer.postRender();
+        api_set_default_history(model.Stream());
+        EXPECT_EQ(renderer.lastState, nullptr);
+        EXPECT_EQ(renderer.lastStateStamp, -1);
+        EXPECT_EQ(renderer.lastEntityCount, 1);
+    }
+}
+
+TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelBuilder&, BODY*)> change;
+        bool flagModified; // the part's modified flag at the test; cleared otherwise
+        bool renders;
+    } cases[] = {
+        {"nothing changed", [](ModelBuilder&, BODY*) {}, false, false},
+        {"only the part's modified flag", [](ModelBuilder&, BODY*) {}, true, true},
+        {"same state, new stamp", [](ModelBuilder&, BODY* b) { ModelBuilder::AddInteger(b, "note", 1); }, false, true},
+        {"new state after the recorded one, loop changed",
+         [](ModelBuilder& m, BODY* b) {
+             ModelBuilder::AddFlag(firstLoop(b), "note");
+             m.NoteState();
+         },
+         false, true},
+        {"new state after the recorded one, nothing posted", [](ModelBuilder& m, BODY*) { m.NoteState(); }, false,
+         false},
+        {"new state after the recorded one, only the body changed",
+         [](ModelBuilder& m, BODY* b) {
+             ModelBuilder::AddInteger(b, "note", 1);
+             m.NoteState();
+         },
+         false, false},
+        {"partner elsewhere, loop changed, part not modified",
+         [](ModelBuilder& m, BODY* b) {
+             ModelBuilder::AddFlag(firstLoop(b), "note");
+             m.NoteState();
+             m.NoteState();
+         },
+         false, false},
+        {"partner elsewhere, loop changed, part modified",
+         [](ModelBuilder& m, BODY* b) {
+             ModelBuilder::AddFlag(firstLoop(b), "note");
+             m.NoteState();
+             m.NoteState();
+         },
+         true, true},
+        {"last entity removed", [](ModelBuilder& m, BODY* b) { m.Delete(b); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder scoped;
+        BODY* block = scoped.Block(1, 1, 1);
+        scoped.NoteState(); // the recorded state starts with an empty board
+        PartProbe probe(&scoped.Part(), nullptr, nullptr);
+        ASSERT_TRUE(pass(probe));
+        c.change(scoped, block);
+        scoped.Part().set_modified(c.flagModified);
+        EXPECT_EQ(probe.preRender(), c.renders);
+    }
+}
+
+TEST_F(ChangeTrackingTest, PassThatRendersClearsTheRendererAndOneThatSkipsKeepsItsRecords) {
+    model.Block(1, 1, 1);
+    ASSERT_TRUE(pass(renderer));
+    const EntityId body(9, QELVizCore::ET_BODY, 9);
+    renderer.recordBodyRenderId(body, RenderId(0, {0, 3, 9}));
+    renderer.partRenderId = RenderId(0, {0, 3});
+    DELTA_STATE* recorded = renderer.lastState;
+
+    model.Part().clear_modified();
+    EXPECT_FALSE(renderer.preRender());
+    EXPECT_EQ(renderer.lastState, recorded);
+    EXPECT_EQ(renderer.bodyRenderIds.count(body), 1u);
+
+    model.Part().set_modified(true);
+    EXPECT_TRUE(renderer.preRender());
+    EXPECT_EQ(renderer.lastState, nullptr);
+    EXPECT_EQ(renderer.lastStateStamp, -1);
+    EXPECT_EQ(renderer.lastEntityCount, 0);
+    EXPECT_TRUE(renderer.bodyRenderIds.empty());
+    EXPECT_EQ(renderer.partRenderId, RenderId());
+}
+
+TEST_F(ChangeTrackingTest, LastEntityRemovedRendersAndRecordsAnEmptyModel) {
+    BODY* block = model.Block(1, 1, 1);
+    ASSERT_TRUE(pass(renderer));
+    model.Delete(block);
+    model.Part().clear_modified();
+    EXPECT_TRUE(pass(renderer));
+    EXPECT_EQ(renderer.lastEntityCount, 0);
+}
+
+TEST_F(ChangeTrackingTest, EntityListRendererRendersAtEveryPass) {
+    model.Block(1, 1, 1);
+    ENTITY_LIST empty;
+    for (ENTITY_LIST* list : {&model.List(), &empty}) {
+        ListProbe probe(list, nullptr, nullptr);
+        EXPECT_TRUE(pass(probe));
+        EXPECT_TRUE(pass(probe));
+    }
+}
+
+TEST_F(ChangeTrackingTest, SecondRendererIsClearedAtEveryCall) {
+    RendererCounts counts;
+    renderer.SetPMIRenderer(new CountingRenderer(counts));
+    model.Block(1, 1, 1);
+    ASSERT_TRUE(renderer.preRender()); // once itself, once through the renderer's ClearAll
+    EXPECT_EQ(counts.cleared, 2);
+    renderer.postRender();
+    model.Part().clear_modified();
+    ASSERT_FALSE(renderer.preRender());
+    EXPECT_EQ(counts.cleared, 3);
+}
+
+TEST_F(ChangeTrackingTest, ChangedFacesAndEdgesBetweenTheRecordedStateAndItsSuccessor) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelBuilder&, BODY*)> change;
+        std::vector<int> counts; // removed faces, added faces, removed edges, added edges
+    } cases[] = {
+        {"loop changed: its face, removed and added",
+         [](ModelBuilder&, BODY* b) { ModelBuilder::AddFlag(firstLoop(b), "n"); },
+         {1, 1, 0, 0}},
+        {"face changed",
+         [](ModelBuilder&, BODY* b) { ModelBuilder::AddFlag(ModelBuilder::Faces(b).front(), "n"); },
+         {1, 1, 0, 0}},
+        {"edge changed: it and its two faces",
+         [](ModelBuilder&, BODY* b) { ModelBuilder::AddFlag(ModelBuilder::Edges(b).front(), "n"); },
+         {2, 2, 1, 1}},
+        {"vertex changed: its three edges and faces",
+         [](ModelBuilder&, BODY* b) {
+             ENTITY_LIST vertices;
+             api_get_vertices(b, vertices);
+             ModelBuilder::AddFlag(vertices.first(), "n");
+         },
+         {3, 3, 3, 3}},
+        {"body changed: neither face nor edge",
+         [](ModelBuilder&, BODY* b) { ModelBuilder::AddFlag(b, "n"); },
+         {0, 0, 0, 0}},
+        {"block created", [](ModelBuilder& m, BODY*) { m.Block(2, 2, 2); }, {0, 6, 0, 12}},
+        {"block created and one of its faces changed: added only",
+         [](ModelBuilder& m, BODY*) { ModelBuilder::AddFlag(ModelBuilder::Faces(m.Block(2, 2, 2)).front(), "n"); },
+         {0, 6, 0, 12}},
+        {"block deleted", [](ModelBuilder& m, BODY* b) { m.Delete(b); }, {6, 0, 12, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder scoped;
+        BODY* block = scoped.Block(1, 1, 1);
+        DELTA_STATE* recorded = scoped.NoteState();
+        c.change(scoped, block);
+        DELTA_STATE* current = scoped.NoteState();
+        PartProbe probe(&scoped.Part(), nullptr, nullptr);
+        Lists lists;
+        probe.findModifiedFacesAndEdges(current, recorded, lists.removedFaces, lists.addedFaces, lists.removedEdges,
+                                        lists.addedEdges);
+        EXPECT_EQ(lists.counts(), c.counts);
+    }
+}
+
+TEST_F(ChangeTrackingTest, ChangedLoopPutsItsFaceInBothFaceLists) {
+    BODY* block = model.Block(1, 1, 1);
+    DELTA_STATE* recorded = model.NoteState();
+    FACE* face = ModelBuilder::Faces(block).front();
+    ModelBuilder::AddFlag(face->loops().front(), "n");
+    DELTA_STATE* current = model.NoteState();
+    Lists lists;
+    renderer.findModifiedFacesAndEdges(current, recorded, lists.removedFaces, lists.addedFaces, lists.removedEdges,
+                                       lists.addedEdges);
+    EXPECT_EQ(ModelBuilder::Entities(lists.removedFaces), std::vector<ENTITY*>{face});
+    EXPECT_EQ(ModelBuilder::Entities(lists.addedFaces), std::vector<ENTITY*>{face});
+}
+
+TEST_F(ChangeTrackingTest, ListsAreLeftAloneWithoutADirectSuccessor) {
+    BODY* block = model.Block(1, 1, 1);
+    DELTA_STATE* recorded = model.NoteState();
+    ModelBuilder::AddFlag(firstLoop(block), "n");
+    model.NoteState();
+    DELTA_STATE* later = model.NoteState();
+    struct Case {
+        const char* name;
+        DELTA_STATE* current;
+        DELTA_STATE* previous;
+    } cases[] = {
+        {"equal states", recorded, recorded},
+        {"no current state", nullptr, recorded},
+        {"no previous state", later, nullptr},
+        {"partner elsewhere", later, recorded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists lists;
+        for (ENTITY_LIST* list : {&lists.removedFaces, &lists.addedFaces, &lists.removedEdges, &lists.addedEdges})
+            list->add(block);
+        renderer.findModifiedFacesAndEdges(c.current, c.previous, lists.removedFaces, lists.addedFaces,
+                                           lists.removedEdges, lists.addedEdges);
+        EXPECT_EQ(lists.counts(), (std::vector<int>{1, 1, 1, 1}));
+    }
+}
+
+TEST_F(ChangeTrackingTest, CurrentStateIdIsTheNameOfTheNewestState) {
+    ENTITY_LIST list;
+    list.add(model.Block(1, 1, 1));
+    ListProbe overList(&list, nullptr, nullptr);
+    ListProbe overNothing(nullptr, nullptr, nullptr);
+    PartProbe overNoPart(nullptr, nullptr, nullptr);
+
+    EXPECT_EQ(overNothing.getCurrentStateId(), "");
+    EXPECT_EQ(overNoPart.getCurrentStateId(), "");
+    EXPECT_EQ(renderer.getCurrentStateId(), ""); // newest state unnamed
+
+    ASSERT_TRUE(api_name_state("after edit", model.Stream()).ok());
+    EXPECT_EQ(renderer.getCurrentStateId(), "after edit");
+    EXPECT_EQ(overList.getCurrentStateId(), "after edit");
+
+    model.NoteState();
+    EXPECT_EQ(renderer.getCurrentStateId(), ""); // only the newest state counts
+}
+
+} // namespace
