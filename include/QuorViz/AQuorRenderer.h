@@ -69,11 +69,20 @@ public:
     /// which is reported as one line on QELVizCore::dbg.
     bool Render() override;
 
-    /// Entity id -> render path of its node. False for type -1 and for entities not found.
+    /// Entity id -> render path of its node: annotations from the second renderer, bodies and
+    /// the part from the records of the last pass, anything else looked up in the model and
+    /// resolved by the scene builder. Types 10004 and 10007 give an empty path. False (node
+    /// untouched) for type -1, for entities not found, and when there is no scene builder to
+    /// resolve the path. Takes no lock: call it on the rendering thread or between passes.
     bool Convert(const QELVizCore::EntityId& entity, QELVizCore::RenderId& node) override;
-    /// Render path -> entity id. Always true; `entity` keeps its value when nothing resolves.
+    /// Render path -> entity id: the second renderer, the part's node, the body records (in
+    /// O(log n)), then the scene builder. Always true; `entity` keeps its value when nothing
+    /// resolves. Takes no lock: call it on the rendering thread or between passes.
     bool Convert(const QELVizCore::RenderId& node, QELVizCore::EntityId& entity) override;
-    /// The nodes to highlight for `node`: a fresh array the caller frees with delete[].
+    /// The nodes to highlight for `node`: the second renderer's answer when it gives one,
+    /// otherwise a fresh one-element array holding `node`. The caller owns the array and frees
+    /// it with delete[]; the previous value of `nodes` is overwritten, not freed. Always true.
+    /// Takes no lock: call it on the rendering thread or between passes.
     bool ConvertToHighlight(const QELVizCore::RenderId& node, QELVizCore::RenderId*& nodes, int& count) override;
     /// Extent of the last pass as floats: centre (3), radius (longest side), box (low, high: 6).
     void GetGeometryCenter(float* out) const override;
@@ -145,6 +154,12 @@ protected:
     CRITICAL_SECTION renderLock;
 
 private:
+    /// The group fillers on any entity whose faces, edges or vertices the kernel lists: the
+    /// renderBody... members forward here, free faces, edges and vertices come here directly.
+    bool fillFaceNodes(ENTITY* entity);
+    bool fillEdgeNodes(ENTITY* entity);
+    bool fillVertexNodes(ENTITY* entity);
+
     using PathKey = std::pair<std::uint32_t, std::vector<std::uint64_t>>;
     /// path -> keys of bodyRenderIds recorded with it; the first key answers a pick.
     std::map<PathKey, std::set<QELVizCore::EntityId>> bodyRenderIndex;

@@ -1,0 +1,115 @@
+#include "FailureLines.h"
+#include "KernelArrays.h"
+#include "SceneItems.h"
+#include <QELVizCore/GeometryItems.h>
+#include <QuorKernel/Api.h>
+#include <QuorKernel/Faceting.h>
+#include <QuorKernel/Topology.h>
+#include <QuorViz/AQuorRenderer.h>
+
+namespace QuorViz {
+
+namespace {
+
+int allocationIndex = 0;
+constexpr AllocationSite arraySite{sourceFileName(__FILE__), &allocationIndex};
+
+constexpr const char* failurePrefix = "AQuorRenderer::renderFace failed : ";
+constexpr const char* otherFailure = "AQuorRenderer::renderFace failed : Unhandled error from face face";
+
+/// The face's facets. A free face that has none is faceted here (with the kernel's defaults)
+/// and keeps them; a face of a body is never faceted here.
+const SEQUENTIAL_MESH* facetsOf(FACE* face) {
+    const SEQUENTIAL_MESH* mesh = GetSequentialMesh(face);
+    if (mesh == nullptr && get_owner(face) == face) {
+        api_facet_entity(face, nullptr, nullptr);
+        mesh = GetSequentialMesh(face);
+    }
+    return mesh;
+}
+
+template <class Xyz> void storeXyz(const Xyz& value, float* out) {
+    out[0] = static_cast<float>(value.x());
+    out[1] = static_cast<float>(value.y());
+    out[2] = static_cast<float>(value.z());
+}
+
+/// Node i's position (moved by `placement`) and normal (turned by it) at 3i of the arrays, in
+/// the node cursor's order. False when a cursor call fails.
+bool readNodes(const SEQUENTIAL_MESH& mesh, int count, const QELtransf& placement, float* positions, float* normals) {
+    MESH_NODE node;
+    int ok = mesh.first_node(node);
+    for (int i = 0; i < count && ok; ++i) {
+        storeXyz(mesh.node_position(node) * placement, positions + 3 * i);
+        storeXyz(mesh.node_normal(node) * placement, normals + 3 * i);
+        ok = mesh.next_node(node);
+    }
+    return ok != 0;
+}
+
+/// Visits the first `count` polygons in the kernel's order and calls `onTriangle` (which
+/// returns the result of its last cursor call) for those with three corners; other polygons
+/// are skipped. False when a cursor call fails.
+template <class OnTriangle> bool forEachTriangle(const SEQUENTIAL_MESH& mesh, int count, OnTriangle&& onTriangle) {
+    MESH_POLYGON polygon;
+    int ok = mesh.first_polygon(polygon);
+    for (int j = 0; j < count && ok; ++j) {
+        if (mesh.polygon_node_count(polygon) == 3) ok = onTriangle(polygon);
+        if (ok) ok = mesh.next_polygon(polygon);
+    }
+    return ok != 0;
+}
+
+/// Reads the mesh into kernel arrays (polygons twice: once to size the index array, once to
+/// fill it) and adds one mesh item to the current node. False when the mesh cannot be read or
+/// no item is made.
+bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& mesh, int nodeCount,
+                  const std::uint64_t& tag, const QELtransf& placement, const QELVizCore::RGBAColor& color) {
+    const std::size_t coordinateCount = 3 * static_cast<std::size_t>(nodeCount);
+    const std::shared_ptr<float> positions = allocateFloatArray(coordinateCount, arraySite, __LINE__);
+    const std::shared_ptr<float> normals = allocateFloatArray(coordinateCount, arraySite, __LINE__);
+    if (!readNodes(mesh, nodeCount, placement, positions.get(), normals.get())) return false;
+
+    const int polygonCount = mesh.polygon_count();
+    std::size_t indexCount = 0;
+    const bool counted = forEachTriangle(mesh, polygonCount, [&](const MESH_POLYGON&) {
+        indexCount += 3;
+        return 1;
+    });
+    if (!counted) return false;
+
+    const std::shared_ptr<int> indices = allocateIntArray(indexCount, arraySite, __LINE__);
+    std::size_t written = 0;
+    const bool filled = forEachTriangle(mesh, polygonCount, [&](const MESH_POLYGON& polygon) {
+        MESH_POLYNODE corner;
+        int ok = mesh.first_polynode(polygon, corner);
+        for (int k = 0; k < 3 && ok && written < indexCount; ++k) {
+            indices.get()[written++] = mesh.polynode_node_index(corner);
+            ok = mesh.next_polynode(corner);
+        }
+        return ok;
+    });
+    if (!filled) return false;
+
+    const int coordinates = static_cast<int>(coordinateCount);
+    QELVizCore::AGeometryItem* item = renderer.getGeometryItemFactory()->CreateMesh(
+        tag, positions.get(), normals.get(), indices.get(), coordinates, coordinates, static_cast<int>(indexCount), 1);
+    return addColouredItem(renderer.getSceneBuilder(), item, color);
+}
+
+} // namespace
+
+bool AQuorRenderer::renderFace(FACE* face, const QELVizCore::RGBAColor& color) {
+    if (face == nullptr) return false;
+    const std::uint64_t tag = tagEntity(face);
+    const QELtransf placement = get_owner_transf(face);
+    const SEQUENTIAL_MESH* mesh = facetsOf(face);
+    if (mesh == nullptr) return false;
+    const int nodeCount = mesh->node_count();
+    bool drawn = false;
+    reportEscapingExceptions(failurePrefix, otherFailure,
+                             [&] { drawn = emitFaceMesh(*this, *mesh, nodeCount, tag, placement, color); });
+    return drawn;
+}
+
+} // namespace QuorViz

@@ -1,0 +1,66 @@
+#include "CriticalSectionScope.h"
+#include "FailureLines.h"
+#include <QELVizCore/Contexts.h>
+#include <QELVizCore/SceneBuilder.h>
+#include <QELVizCore/View.h>
+#include <QuorViz/AQuorRenderer.h>
+
+namespace QuorViz {
+
+namespace {
+
+constexpr const char* renderFailurePrefix = "Exception in AQuorRenderer::Render(): ";
+constexpr const char* renderFailureOther = "Unhandled Exception in AQuorRenderer::Render()";
+
+/// A pass needs a view that is ready; no adapter, or an adapter without a view, counts as not ready.
+bool viewIsReady(const QELVizCore::ARenderer& renderer) {
+    const QELVizCore::AView3DAdapter* adapter = renderer.getView3DAdapter();
+    const QELVizCore::AView3D* view = adapter != nullptr ? adapter->GetView() : nullptr;
+    return view != nullptr && view->IsReady();
+}
+
+/// Opens the node the renderer's content goes under and runs `walk` inside it: "QUORPart"
+/// under the host's node when the parent path has 2 or more elements (`parent` then becomes
+/// the opened node's path, or empty when it does not open), otherwise "ROOT" inside a
+/// construction context (`parent` becomes the path of "ROOT"). False when a context does not
+/// open and the model was not walked.
+template <class Walk> bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, Walk&& walk) {
+    using QELVizCore::Node;
+    if (parent.Length() >= 2) {
+        QELVizCore::RenderId opened;
+        const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("QUORPart"));
+        if (node.IsOK()) scene->GetCurrentRenderId(opened);
+        parent = opened;
+        if (node.IsOK()) walk();
+        return node.IsOK();
+    }
+    const QELVizCore::ConstructionContext construction(scene);
+    if (!construction.IsOK()) return false;
+    const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("ROOT"));
+    if (!node.IsOK()) return false;
+    scene->GetCurrentRenderId(parent);
+    walk();
+    return true;
+}
+
+} // namespace
+
+bool AQuorRenderer::Render() {
+    if (!viewIsReady(*this)) return false;
+    if (!preRender()) return false;
+    if (!computeTessParams()) return false;
+
+    const CriticalSectionScope lock(renderLock);
+    bool drawn = true; // also when the walk ends in an exception: the pass ran
+    reportEscapingExceptions(renderFailurePrefix, renderFailureOther, [&] {
+        ClearReport();
+        drawn = inSceneNode(getSceneBuilder(), baseRenderId, [this] {
+            renderQUORPart();
+            renderPMI();
+        });
+        if (drawn) postRender();
+    });
+    return drawn;
+}
+
+} // namespace QuorViz

@@ -1,0 +1,122 @@
+#include "support/SceneFixture.h"
+#include <cmath>
+
+namespace {
+
+using Fault = QELVizCore::AGeometryItemFactory::Fault;
+using QELVizCore::PolylineItem;
+using QELVizCore::RGBAColor;
+
+class EdgePolylinesTest : public SceneFixture {
+protected:
+    const PolylineItem& Drawn() const { return ItemOf<PolylineItem>(TopNode()); }
+
+    static void ExpectPoint(const PolylineItem& line, std::size_t i, const QELposition& p) {
+        EXPECT_NEAR(line.Points()[3 * i], p.x(), 1e-5) << "point " << i;
+        EXPECT_NEAR(line.Points()[3 * i + 1], p.y(), 1e-5) << "point " << i;
+        EXPECT_NEAR(line.Points()[3 * i + 2], p.z(), 1e-5) << "point " << i;
+    }
+
+    const RGBAColor colour{1, 2, 3, 255};
+};
+
+TEST_F(EdgePolylinesTest, StoredChainIsDrawnInOrderAndMovedByTheOwnerTransform) {
+    BODY* body = model.Wire({QELposition(0, 0, 0), QELposition(4, 0, 0)});
+    ASSERT_TRUE(api_facet_entity(body).ok());
+    ModelBuilder::Translate(body, QELvector(0, 0, 7));
+    EDGE* edge = ModelBuilder::Edges(body)[0];
+    // A chain of three points, so its order shows.
+    auto* first = new AF_POINT(QELposition(0, 0, 0));
+    auto* middle = new AF_POINT(QELposition(1, 2, 0));
+    auto* last = new AF_POINT(QELposition(4, 0, 0));
+    middle->link_after(first);
+    last->link_after(middle);
+    edge->set_af_points(first, last);
+    {
+        TestNode node(scene);
+        ASSERT_TRUE(renderer.renderEdge(edge, colour));
+    }
+    const PolylineItem& line = ItemOf<PolylineItem>(*scene.Root().children.back());
+    EXPECT_EQ(line.Id(), renderer.tagEntity(edge));
+    EXPECT_EQ(line.GetColor(), colour);
+    ASSERT_EQ(line.PointCount(), 3u);
+    ExpectPoint(line, 0, QELposition(0, 0, 7));
+    ExpectPoint(line, 1, QELposition(1, 2, 7));
+    ExpectPoint(line, 2, QELposition(4, 0, 7));
+
+    edge->set_af_points(first, middle); // the stored last point ends the polyline
+    {
+        TestNode node(scene);
+        ASSERT_TRUE(renderer.renderEdge(edge, colour));
+    }
+    EXPECT_EQ(ItemOf<PolylineItem>(*scene.Root().children.back()).PointCount(), 2u);
+    api_delete_entity_facets(body);
+}
+
+TEST_F(EdgePolylinesTest, AChainWhoseFirstPointIsItsLastIsOnePoint) {
+    EDGE* edge = model.FreeEdge(QELposition(0, 0, 0), QELposition(1, 0, 0));
+    auto* only = new AF_POINT(QELposition(0.5, 0.25, 0));
+    edge->set_af_points(only, only);
+    {
+        TestNode node(scene);
+        ASSERT_TRUE(renderer.renderEdge(edge, colour));
+    }
+    ASSERT_EQ(Drawn().PointCount(), 1u);
+    ExpectPoint(Drawn(), 0, QELposition(0.5, 0.25, 0));
+    edge->set_af_points(nullptr, nullptr);
+}
+
+TEST_F(EdgePolylinesTest, AnEdgeWithoutPointsIsFacetedForTheCallInTheModelFrame) {
+    BODY* block = model.Block(2, 2, 2);
+    ModelBuilder::Translate(block, QELvector(10, 0, 0));
+    EDGE* edge = ModelBuilder::Edges(block)[0];
+    const QELposition from = edge->start()->geometry()->coords() * get_owner_transf(edge);
+    const QELposition to = edge->end()->geometry()->coords() * get_owner_transf(edge);
+    AF_POINT* first = nullptr;
+    AF_POINT* last = nullptr;
+    ASSERT_EQ(AF_POINT::find(edge, 0, first, last), 0);
+
+    const KernelAccounting accounting;
+    {
+        TestNode node(scene);
+        ASSERT_TRUE(renderer.renderEdge(edge, colour));
+    }
+    EXPECT_EQ(accounting.LiveBlocksSinceStart(), 0) << "the temporary points were deleted";
+    EXPECT_EQ(AF_POINT::find(edge, 0, first, last), 0) << "nothing was stored on the edge";
+    const PolylineItem& line = Drawn();
+    ASSERT_GE(line.PointCount(), 2u);
+    ExpectPoint(line, 0, from);
+    ExpectPoint(line, line.PointCount() - 1, to);
+}
+
+TEST_F(EdgePolylinesTest, FailingFallbackDrawsNothingAndSaysNothing) {
+    EDGE* edge = model.FreeEdge(QELposition(0, 0, 0), QELposition(1, 0, 0));
+    quor_fault_arm("api_facet_edge", 1, QUOR_FACET_FAILED);
+    TestNode node(scene);
+    EXPECT_FALSE(renderer.renderEdge(edge, colour));
+    EXPECT_FALSE(renderer.renderEdge(nullptr, colour));
+    EXPECT_TRUE(TopNode().items.empty());
+    EXPECT_EQ(debug.Text(), "");
+}
+
+TEST_F(EdgePolylinesTest, AnExceptionWhileDrawingIsOneLine) {
+    struct Case {
+        Fault fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Fault::ThrowStd, "AQuorRenderer::renderEdge failed : CreatePolyline failed\n"},
+        {Fault::ThrowOther, "AQuorRenderer::renderEdge failed : Unhandled exception on renderEdge\n"},
+    };
+    EDGE* edge = model.FreeEdge(QELposition(0, 0, 0), QELposition(1, 0, 0));
+    TestNode node(scene);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        debug.Reset();
+        scene.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Polyline, c.fault);
+        EXPECT_FALSE(renderer.renderEdge(edge, colour));
+        EXPECT_EQ(debug.Text(), c.line);
+    }
+}
+
+} // namespace
