@@ -34,8 +34,10 @@ public:
         switch (e->entity_type()) {
         case QUOR_BODY_TYPE: {
             const auto* body = static_cast<const BODY*>(e);
-            for (LUMP* lump : body->lumps()) lump_box(*lump);
-            for (WIRE* wire : body->wires()) coedges_box(wire->coedges());
+            for (LUMP* lump : body->lumps())
+                lump_box(*lump);
+            for (WIRE* wire : body->wires())
+                coedges_box(wire->coedges());
             return ok_;
         }
         case QUOR_LUMP_TYPE:
@@ -95,7 +97,8 @@ private:
         for (int k = 0; k < 3; ++k) {
             // Coordinate k is c + A cos(s - phi): extreme at phi + j pi.
             const double phi = std::atan2(bk[k], ak[k]);
-            for (double j = std::ceil((s0 - phi) / kPi); phi + j * kPi <= s1; ++j) at(phi + j * kPi);
+            for (double j = std::ceil((s0 - phi) / kPi); phi + j * kPi <= s1; ++j)
+                at(phi + j * kPi);
         }
     }
 
@@ -106,23 +109,26 @@ private:
             point(line->eval(edge.end_param()));
         } else if (const auto* circle = dynamic_cast<const ELLIPSE*>(curve)) {
             const double r = circle->radius();
-            arc(circle->centre(), circle->ref_dir() * r, (circle->normal() * circle->ref_dir()) * r,
-                edge.start_param(), edge.end_param());
+            arc(circle->centre(), circle->ref_dir() * r, (circle->normal() * circle->ref_dir()) * r, edge.start_param(),
+                edge.end_param());
         } else {
             ok_ = false;
         }
     }
 
     void coedges_box(const std::vector<COEDGE*>& coedges) {
-        for (const COEDGE* c : coedges) edge_box(*c->edge());
+        for (const COEDGE* c : coedges)
+            edge_box(*c->edge());
     }
 
     void lump_box(const LUMP& lump) {
-        for (const SHELL* shell : lump.shells()) shell_box(*shell);
+        for (const SHELL* shell : lump.shells())
+            shell_box(*shell);
     }
 
     void shell_box(const SHELL& shell) {
-        for (const FACE* face : shell.faces()) face_box(*face);
+        for (const FACE* face : shell.faces())
+            face_box(*face);
     }
 
     void face_box(const FACE& face) {
@@ -135,7 +141,8 @@ private:
             // Ruled between its two end circles: those bound it.
             const QELvector perp = cone->axis() * cone->ref_dir();
             for (double v : {v0, v1}) {
-                const double r = cone->base_radius() + (cone->top_radius() - cone->base_radius()) * (v / cone->height());
+                const double r =
+                    cone->base_radius() + (cone->top_radius() - cone->base_radius()) * (v / cone->height());
                 arc(cone->base_centre() + cone->axis() * v, cone->ref_dir() * r, perp * r, u0, u1);
             }
         } else if (const auto* sphere = dynamic_cast<const SPHERE*>(surface)) {
@@ -169,11 +176,13 @@ private:
     // A plane's region is bounded by its loops; without loops it is its parameter rectangle.
     void plane_box(const FACE& face, const PLANE& plane) {
         if (!face.loops().empty()) {
-            for (const LOOP* loop : face.loops()) coedges_box(loop->coedges());
+            for (const LOOP* loop : face.loops())
+                coedges_box(loop->coedges());
             return;
         }
         for (double u : {face.u_range().start_pt(), face.u_range().end_pt()}) {
-            for (double v : {face.v_range().start_pt(), face.v_range().end_pt()}) point(plane.eval(u, v));
+            for (double v : {face.v_range().start_pt(), face.v_range().end_pt()})
+                point(plane.eval(u, v));
         }
     }
 
@@ -207,7 +216,8 @@ private:
         for (int i = 0; i < body.num_faces(); ++i) {
             const Qel_raw_mesh& mesh = body.get_face_mesh(i);
             const double* xyz = mesh.vertex_coordinates();
-            for (int v = 0; v < mesh.vertex_count(); ++v) point(QELposition(xyz[3 * v], xyz[3 * v + 1], xyz[3 * v + 2]));
+            for (int v = 0; v < mesh.vertex_count(); ++v)
+                point(QELposition(xyz[3 * v], xyz[3 * v + 1], xyz[3 * v + 2]));
         }
     }
 

@@ -27,9 +27,11 @@ public:
     bool collect(ENTITY* e) {
         switch (e->entity_type()) {
         case QUOR_BODY_TYPE:
-            for (const LUMP* lump : static_cast<BODY*>(e)->lumps()) add_lump(*lump);
+            for (const LUMP* lump : static_cast<BODY*>(e)->lumps())
+                add_lump(*lump);
             for (const WIRE* wire : static_cast<BODY*>(e)->wires()) {
-                for (const COEDGE* coedge : wire->coedges()) add_edge(coedge->edge());
+                for (const COEDGE* coedge : wire->coedges())
+                    add_edge(coedge->edge());
             }
             return true;
         case QUOR_LUMP_TYPE:
@@ -54,15 +56,18 @@ public:
 
 private:
     void add_lump(const LUMP& lump) {
-        for (const SHELL* shell : lump.shells()) add_shell(*shell);
+        for (const SHELL* shell : lump.shells())
+            add_shell(*shell);
     }
     void add_shell(const SHELL& shell) {
-        for (FACE* face : shell.faces()) add_face(face);
+        for (FACE* face : shell.faces())
+            add_face(face);
     }
     void add_face(FACE* face) {
         faces.push_back(face);
         for (const LOOP* loop : face->loops()) {
-            for (const COEDGE* coedge : loop->coedges()) add_edge(coedge->edge());
+            for (const COEDGE* coedge : loop->coedges())
+                add_edge(coedge->edge());
         }
     }
     void add_edge(EDGE* edge) {
@@ -75,14 +80,15 @@ private:
 /// Facet-point chains made but not yet attached; frees whatever it still holds.
 class PendingChains {
 public:
-    PendingChains() = default;
+    /// Room for `count` chains, so that adding one never fails after it was made.
+    explicit PendingChains(std::size_t count) { chains_.reserve(count); }
     PendingChains(const PendingChains&) = delete;
     PendingChains& operator=(const PendingChains&) = delete;
     ~PendingChains() {
-        for (const auto& chain : chains_) free_af_chain(chain.first);
+        for (const auto& chain : chains_)
+            free_af_chain(chain.first);
     }
     void add(const std::vector<QELposition>& points) {
-        chains_.reserve(chains_.size() + 1);
         AF_POINT* last = nullptr;
         AF_POINT* first = make_af_chain(points, last);
         chains_.emplace_back(first, last);
@@ -115,10 +121,12 @@ err_mess_type facet_targets(const FacetTargets& targets, const FacetTolerance& t
         if (err != QUOR_NO_ERROR) return err;
         meshes.push_back(std::move(mesh));
     }
-    PendingChains pending;
-    for (const EDGE* edge : targets.edges) pending.add(chains.at(edge));
+    PendingChains pending(targets.edges.size());
+    for (const EDGE* edge : targets.edges)
+        pending.add(chains.at(edge));
 
-    for (std::size_t i = 0; i < targets.edges.size(); ++i) pending.attach(i, targets.edges[i]);
+    for (std::size_t i = 0; i < targets.edges.size(); ++i)
+        pending.attach(i, targets.edges[i]);
     MESH_MANAGER* manager = current_mesh_manager();
     for (std::size_t i = 0; i < targets.faces.size(); ++i) {
         targets.faces[i]->set_mesh(meshes[i].release());
@@ -146,8 +154,10 @@ outcome api_delete_entity_facets(ENTITY* e, int, QUOR_OPTIONS*) {
     if (err_mess_type err = entity_error(e)) return outcome(err);
     FacetTargets targets;
     if (!targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
-    for (FACE* face : targets.faces) face->set_mesh(nullptr);
-    for (EDGE* edge : targets.edges) edge->set_af_points(nullptr, nullptr);
+    for (FACE* face : targets.faces)
+        face->set_mesh(nullptr);
+    for (EDGE* edge : targets.edges)
+        edge->set_af_points(nullptr, nullptr);
     return outcome();
 }
 

@@ -20,7 +20,8 @@ int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
             const auto* face = static_cast<const FACE*>(members[i]);
             own = surface_columns(*face, tol);
             for (const LOOP* loop : face->loops()) {
-                for (const COEDGE* coedge : loop->coedges()) visit(coedge->edge());
+                for (const COEDGE* coedge : loop->coedges())
+                    visit(coedge->edge());
             }
         } else if (is_EDGE(members[i])) {
             const auto* edge = static_cast<const EDGE*>(members[i]);

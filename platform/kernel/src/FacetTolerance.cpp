@@ -28,15 +28,26 @@ err_mess_type resolve_facet_tolerance(const facet_options* options, ENTITY* e, F
     return QUOR_NO_ERROR;
 }
 
-int arc_segments(double radius, double span, const FacetTolerance& tol, double share, int minimum) {
-    double step = tol.angle > 0.0 ? tol.angle : kTwoPi;
+namespace {
+
+int capped(double n, int minimum) {
+    if (!(n <= kMaxSegments)) return -1; // also a zero step: an infinite or NaN count
+    return std::max(minimum, static_cast<int>(n));
+}
+
+} // namespace
+
+int arc_segments(double radius, double span, double chordal, double angle, int minimum) {
+    double step = angle > 0.0 ? angle : kTwoPi;
     if (radius > 0.0) {
         // A chord over angle s deviates from its arc by r (1 - cos(s / 2)).
-        const double x = share * tol.chordal / radius;
+        const double x = chordal / radius;
         step = std::fmin(step, x >= 2.0 ? kTwoPi : 2.0 * std::acos(1.0 - x));
     }
-    double n = std::ceil(span / step);
-    if (tol.max_length > 0.0) n = std::fmax(n, std::ceil(radius * span / tol.max_length));
-    if (!(n <= kMaxSegments)) return -1; // also catches a zero step (NaN or infinite count)
-    return std::max(minimum, static_cast<int>(n));
+    return capped(std::ceil(span / step), minimum);
+}
+
+int length_limited(int segments, double length, const FacetTolerance& tol) {
+    if (segments < 0 || tol.max_length <= 0.0) return segments;
+    return capped(std::ceil(length / tol.max_length), segments);
 }

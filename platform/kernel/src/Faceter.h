@@ -33,10 +33,14 @@ constexpr double kMaxFaceTriangles = 16777216.0;
 /// for tolerances that are not positive and finite.
 err_mess_type resolve_facet_tolerance(const facet_options* options, ENTITY* e, FacetTolerance& tol);
 
-/// Segments of an arc of `radius` over `span` radians: each chord deviates by at most
-/// `share` x the chordal tolerance and turns by at most the angle, at least `minimum`;
-/// -1 when more than kMaxSegments would be needed.
-int arc_segments(double radius, double span, const FacetTolerance& tol, double share, int minimum);
+/// Segments of an arc of `radius` over `span` radians: each chord deviates from the arc by at
+/// most `chordal` and turns by at most `angle` (0: no limit), at least `minimum`; -1 when more
+/// than kMaxSegments would be needed.
+int arc_segments(double radius, double span, double chordal, double angle, int minimum);
+
+/// `segments`, raised so that no piece of a curve of `length` exceeds the longest segment of
+/// `tol`; -1 when `segments` is -1 or more than kMaxSegments would be needed.
+int length_limited(int segments, double length, const FacetTolerance& tol);
 
 /// Segments the curve of `edge` needs on its own; -1 for an unknown curve or too many.
 int curve_segments(const EDGE& edge, const FacetTolerance& tol);

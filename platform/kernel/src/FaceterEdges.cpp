@@ -1,20 +1,14 @@
 #include "Faceter.h"
 #include "QuorKernel/Topology.h"
 
-#include <algorithm>
-#include <cmath>
-
 // A line needs one segment unless a longest segment is set; a circle or arc is cut by the
 // chordal and angle limits, a full circle into at least a triangle.
 int curve_segments(const EDGE& edge, const FacetTolerance& tol) {
     const double span = edge.end_param() - edge.start_param();
-    if (dynamic_cast<const STRAIGHT*>(edge.geometry()) != nullptr) {
-        if (tol.max_length <= 0.0) return 1;
-        const double n = std::ceil(span / tol.max_length);
-        return n <= kMaxSegments ? std::max(1, static_cast<int>(n)) : -1;
-    }
+    if (dynamic_cast<const STRAIGHT*>(edge.geometry()) != nullptr) return length_limited(1, span, tol);
     if (const auto* circle = dynamic_cast<const ELLIPSE*>(edge.geometry())) {
-        return arc_segments(circle->radius(), span, tol, 1.0, edge.closed() ? 3 : 1);
+        const double r = circle->radius();
+        return length_limited(arc_segments(r, span, tol.chordal, tol.angle, edge.closed() ? 3 : 1), r * span, tol);
     }
     return -1;
 }

@@ -146,10 +146,11 @@ err_mess_type facet_planar_face(const FACE& face, const PLANE& plane, const Edge
     // Counter-clockwise in (u, v) is counter-clockwise about the plane's normal; a reversed
     // face looks the other way.
     const bool flip = face.reversed();
-    const QELunit_vector normal = flip ? QELunit_vector(-plane.normal().x(), -plane.normal().y(), -plane.normal().z())
-                                       : plane.normal();
+    const QELunit_vector normal =
+        flip ? QELunit_vector(-plane.normal().x(), -plane.normal().y(), -plane.normal().z()) : plane.normal();
     mesh.reserve(static_cast<int>(ring.size()), static_cast<int>(triangles.size() / 3));
-    for (const QELposition& p : ring) mesh.add_node(p, normal);
+    for (const QELposition& p : ring)
+        mesh.add_node(p, normal);
     std::vector<int> corners(3);
     for (std::size_t t = 0; t < triangles.size(); t += 3) {
         corners[0] = triangles[t];

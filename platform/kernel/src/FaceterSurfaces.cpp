@@ -4,7 +4,6 @@
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Topology.h"
 
-#include <algorithm>
 #include <cmath>
 
 // Curved faces are gridded in (u, v): rows of constant v, columns of constant u. A periodic
@@ -57,9 +56,9 @@ public:
 
     // Straight along v, so one row; the widest end circle sets the columns.
     int columns(const FACE& face, const FacetTolerance& tol) const {
-        const double widest = std::fmax(std::fabs(radius(face.v_range().start_pt())),
-                                        std::fabs(radius(face.v_range().end_pt())));
-        return arc_segments(widest, face.u_range().length(), tol, 1.0, min_columns(face));
+        const double widest =
+            std::fmax(std::fabs(radius(face.v_range().start_pt())), std::fabs(radius(face.v_range().end_pt())));
+        return arc_segments(widest, face.u_range().length(), tol.chordal, tol.angle, min_columns(face));
     }
     int rows(const FACE&, const FacetTolerance&) const { return 1; }
     bool wraps_v(const FACE&) const { return false; }
@@ -74,8 +73,12 @@ private:
     double slope_;
 };
 
-// Curved both ways: half the chordal tolerance goes to each direction, so a triangle
-// across a cell's diagonal stays within the whole.
+// Surfaces curved both ways give half the chordal tolerance to each direction, so a triangle
+// across a cell's diagonal stays within the whole. Their flat triangles turn across a side by
+// a little more than one grid step, so the step keeps a margin below the normal tolerance.
+double doubly_curved_chordal(const FacetTolerance& tol) { return 0.5 * tol.chordal; }
+double doubly_curved_angle(const FacetTolerance& tol) { return 0.9 * tol.angle; }
+
 class SphereGrid {
 public:
     explicit SphereGrid(const SPHERE& sphere) : sphere_(sphere) {}
@@ -97,10 +100,12 @@ public:
     }
 
     int columns(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(sphere_.radius(), face.u_range().length(), tol, 0.5, min_columns(face));
+        return arc_segments(sphere_.radius(), face.u_range().length(), doubly_curved_chordal(tol),
+                            doubly_curved_angle(tol), min_columns(face));
     }
     int rows(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(sphere_.radius(), face.v_range().length(), tol, 0.5, 2);
+        return arc_segments(sphere_.radius(), face.v_range().length(), doubly_curved_chordal(tol),
+                            doubly_curved_angle(tol), 2);
     }
     bool wraps_v(const FACE&) const { return false; }
 
@@ -130,11 +135,12 @@ public:
     }
 
     int columns(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(torus_.major_radius() + torus_.minor_radius(), face.u_range().length(), tol, 0.5,
-                            min_columns(face));
+        return arc_segments(torus_.major_radius() + torus_.minor_radius(), face.u_range().length(),
+                            doubly_curved_chordal(tol), doubly_curved_angle(tol), min_columns(face));
     }
     int rows(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(torus_.minor_radius(), face.v_range().length(), tol, 0.5, wraps_v(face) ? 3 : 1);
+        return arc_segments(torus_.minor_radius(), face.v_range().length(), doubly_curved_chordal(tol),
+                            doubly_curved_angle(tol), wraps_v(face) ? 3 : 1);
     }
     bool wraps_v(const FACE& face) const { return full_turn(face.v_range()); }
 
@@ -155,8 +161,8 @@ struct GridLayout {
     int nu = 0, nv = 0; // cells along u and v
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     bool wrap_u = false, wrap_v = false;
-    bool collapsed[2] = {false, false};       // the v0 and v1 rows
-    std::vector<QELposition> boundary[2];     // chain points of the v0 and v1 rows, by column
+    bool collapsed[2] = {false, false};   // the v0 and v1 rows
+    std::vector<QELposition> boundary[2]; // chain points of the v0 and v1 rows, by column
     int rows() const { return wrap_v ? nv : nv + 1; }
     int columns() const { return wrap_u ? nu : nu + 1; }
     /// 0 or 1 for the v0 or v1 row of an open v range, -1 for any other row.
@@ -254,9 +260,10 @@ err_mess_type grid_face(const G& grid, const FACE& face, const FacetTolerance& t
     for (int r = 0; r < rows; ++r) {
         const typename G::Row row = grid.row(r == g.nv ? g.v1 : g.v0 + r * dv);
         if (g.row_collapsed(r)) {
-            for (std::size_t c = 0; c < cc.size(); ++c) {
-                mesh.add_node(grid.point(row, cc[c], sc[c]), oriented(grid.normal(row, cc[c], sc[c])));
-            }
+            // One position for the whole row, so the triangles meeting there share it bitwise.
+            const QELposition apex = grid.point(row, cc[0], sc[0]);
+            for (std::size_t c = 0; c < cc.size(); ++c)
+                mesh.add_node(apex, oriented(grid.normal(row, cc[c], sc[c])));
             continue;
         }
         const int side = g.end_row(r);

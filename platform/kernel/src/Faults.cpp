@@ -4,7 +4,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace {
 
@@ -17,7 +16,7 @@ struct Arm {
 struct FaultTable {
     std::mutex mutex;
     std::map<std::string, std::vector<Arm>, std::less<>> armed;
-    std::set<std::string, std::less<>> reached;
+    std::map<std::string, int, std::less<>> calls; // fault point -> calls since the last reset
 };
 
 FaultTable& table() {
@@ -50,7 +49,7 @@ void quor_faults_reset() {
     {
         std::lock_guard<std::mutex> lock(t.mutex);
         t.armed.clear();
-        t.reached.clear();
+        t.calls.clear();
     }
     quor_interrupted(); // reading clears a pending interrupt
 }
@@ -58,7 +57,19 @@ void quor_faults_reset() {
 std::vector<std::string> quor_fault_points_reached() {
     FaultTable& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
-    return std::vector<std::string>(t.reached.begin(), t.reached.end());
+    std::vector<std::string> names;
+    names.reserve(t.calls.size());
+    for (const auto& point : t.calls)
+        names.push_back(point.first);
+    return names;
+}
+
+int quor_fault_calls(const char* api_name) {
+    if (api_name == nullptr) return 0;
+    FaultTable& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    const auto it = t.calls.find(api_name);
+    return it == t.calls.end() ? 0 : it->second;
 }
 
 int quor_fault_check(const char* api_name) {
@@ -66,7 +77,9 @@ int quor_fault_check(const char* api_name) {
     Arm fired{0, QUOR_NO_ERROR, false};
     {
         std::lock_guard<std::mutex> lock(t.mutex);
-        if (t.reached.find(api_name) == t.reached.end()) t.reached.emplace(api_name);
+        auto seen = t.calls.find(api_name);
+        if (seen == t.calls.end()) seen = t.calls.emplace(api_name, 0).first;
+        ++seen->second;
         auto it = t.armed.find(api_name);
         if (it == t.armed.end()) return QUOR_NO_ERROR;
         std::vector<Arm>& arms = it->second;

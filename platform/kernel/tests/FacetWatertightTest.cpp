@@ -69,7 +69,8 @@ TEST_F(ScopedHistoryTest, SolidsFacetWatertightAlongTheirEdges) {
             for (const auto& t : mesh.triangles) {
                 for (int i = 0; i < 3; ++i) {
                     const QELposition& a = mesh.nodes[static_cast<std::size_t>(t[static_cast<std::size_t>(i)])];
-                    const QELposition& b = mesh.nodes[static_cast<std::size_t>(t[static_cast<std::size_t>((i + 1) % 3)])];
+                    const QELposition& b =
+                        mesh.nodes[static_cast<std::size_t>(t[static_cast<std::size_t>((i + 1) % 3)])];
                     ++sides[{key_of(a), key_of(b)}];
                 }
             }

@@ -53,7 +53,7 @@ TEST_F(ScopedHistoryTest, FaultsOfOneCallDoNotTouchOthersAndSeveralCanWait) {
     EXPECT_TRUE(api_get_edges(p, out).ok());
 }
 
-TEST_F(ScopedHistoryTest, PointsReachedAreListedSortedUntilReset) {
+TEST_F(ScopedHistoryTest, PointsReachedAndTheirCallsAreKeptUntilReset) {
     quor_faults_reset();
     EXPECT_TRUE(quor_fault_points_reached().empty());
     APOINT* p = nullptr;
@@ -65,11 +65,16 @@ TEST_F(ScopedHistoryTest, PointsReachedAreListedSortedUntilReset) {
     api_get_active_state(s);
     EXPECT_EQ(quor_fault_points_reached(),
               (std::vector<std::string>{"api_get_active_state", "api_get_faces", "api_make_point"}));
+    EXPECT_EQ(quor_fault_calls("api_get_faces"), 2);
+    EXPECT_EQ(quor_fault_calls("api_make_point"), 1);
+    EXPECT_EQ(quor_fault_calls("api_get_edges"), 0);
+    EXPECT_EQ(quor_fault_calls(nullptr), 0);
 
     quor_fault_arm("api_get_faces", 1, QUOR_NO_MESH);
     quor_request_interrupt();
     quor_faults_reset();
     EXPECT_TRUE(quor_fault_points_reached().empty());
+    EXPECT_EQ(quor_fault_calls("api_get_faces"), 0);
     EXPECT_FALSE(quor_interrupted());
     EXPECT_TRUE(api_get_faces(p, out).ok());
 }
