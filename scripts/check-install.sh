@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs a built tree into a temporary prefix, builds the host program of examples/host
+# against the installed package (find_package(QuorViz)) and runs it; it renders a block.
+# Usage: scripts/check-install.sh [BUILD_DIR]   (default: build, built already)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
+cmake -S "$root/examples/host" -B "$work/host" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/configure.log"
+cmake --build "$work/host" > "$work/build.log"
+"$work/host/quorviz_host"
+echo "check-install: the installed package builds and runs a host program"

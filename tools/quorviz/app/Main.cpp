@@ -1,0 +1,65 @@
+// The quorviz command line: parses the arguments and runs one command.
+#include "Commands.h"
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#ifndef QUORVIZ_VERSION
+#define QUORVIZ_VERSION "0"
+#endif
+
+namespace {
+
+std::function<std::string(std::string&)> SizeCheck() {
+    return [](std::string& text) -> std::string {
+        QuorVizTool::PictureSize size;
+        return QuorVizTool::ParsePictureSize(text, size) ? std::string() : "expected WIDTHxHEIGHT, each 16 to 4096";
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"quorviz: renders model files through the QuorViz bridge and shows the result"};
+    app.set_version_flag("--version", std::string("quorviz ") + QUORVIZ_VERSION);
+    app.require_subcommand(1);
+
+    QuorVizTool::DemoOptions demo;
+    CLI::App* demoCommand =
+        app.add_subcommand("demo", "Render the built-in sample model; write DIR/demo.glb and DIR/demo.png");
+    demoCommand->add_option("-o,--output", demo.directory, "Folder for the files (default: out)");
+
+    QuorVizTool::RenderOptions render;
+    std::string renderSize;
+    CLI::App* renderCommand =
+        app.add_subcommand("render", "Run pass 1 and one pass after each edit step of a model file");
+    renderCommand->add_option("MODEL", render.model, "Model file (JSON, quorviz-model/1)")->required();
+    renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
+    renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
+    renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
+        ->check(CLI::Validator(SizeCheck(), "WIDTHxHEIGHT"));
+    renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass");
+    renderCommand->add_flag("--report", render.report, "Turn the renderer's report mode on");
+
+    QuorVizTool::PickOptions pick;
+    CLI::App* pickCommand = app.add_subcommand("pick", "Ask the renderer about one entity or scene node");
+    pickCommand->add_option("MODEL", pick.model, "Model file (JSON, quorviz-model/1)")->required();
+    CLI::Option* entity = pickCommand->add_option(
+        "--entity", pick.entity, "KIND:TARGET[:OWNER]; KIND vertex, edge, face, body, part or a number");
+    CLI::Option* node =
+        pickCommand->add_option("--node", pick.node, "Render path as the tree shows it (\"part\" for the part id)");
+    entity->excludes(node);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "quorviz: " << error.what() << " (see --help)\n";
+        return 2;
+    }
+    if (!renderSize.empty()) QuorVizTool::ParsePictureSize(renderSize, render.size);
+
+    if (demoCommand->parsed()) return QuorVizTool::RunDemo(demo, std::cout, std::cerr);
+    if (renderCommand->parsed()) return QuorVizTool::RunRender(render, std::cout, std::cerr);
+    return QuorVizTool::RunPick(pick, std::cout, std::cerr);
+}

@@ -1,0 +1,131 @@
+#include "Commands.h"
+#include "DemoModel.h"
+#include "GlbExporter.h"
+#include "InputError.h"
+#include "ModelLoader.h"
+#include "OutputFiles.h"
+#include "Picking.h"
+#include "PngEncoder.h"
+#include "RenderIdText.h"
+#include "RenderSession.h"
+#include "SceneSummary.h"
+#include "SceneWalk.h"
+#include "SoftwareRenderer.h"
+#include <filesystem>
+#include <functional>
+
+namespace QuorVizTool {
+
+namespace {
+
+/// Runs a command, turning the tool's failures into one line on `err` and an exit status.
+int Guarded(std::ostream& err, const std::function<int()>& command) {
+    try {
+        return command();
+    } catch (const InputError& error) {
+        err << error.what() << "\n";
+        return 2;
+    } catch (const OutputError& error) {
+        err << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        err << "quorviz: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+void PrintPasses(RenderSession& session, std::ostream& out, bool report) {
+    session.RunAll([&out, report](const PassResult& pass) {
+        out << FormatPassLine(pass) << "\n";
+        if (report && pass.rendered) out << "  report: points=" << pass.reportedPoints << "\n";
+    });
+}
+
+/// Makes the requested files in memory, then writes them all.
+void WriteOutputs(RenderSession& session, const std::string& glb, const std::string& png, const PictureSize& size,
+                  std::ostream& out) {
+    OutputFiles files;
+    std::string report;
+    if (!glb.empty()) {
+        std::string bytes = ExportGlb(session.Scene(), session.Renderer());
+        report += "wrote " + glb + " (" + std::to_string(bytes.size()) + " bytes)\n";
+        files.Add(glb, std::move(bytes));
+    }
+    if (!png.empty()) {
+        files.Add(png, EncodePng(RenderPicture(session.Scene(), session.Renderer(), size.width, size.height)));
+        report += "wrote " + png + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
+    }
+    files.Commit();
+    out << report;
+}
+
+} // namespace
+
+bool ParsePictureSize(const std::string& text, PictureSize& size) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const std::optional<std::uint64_t> width = ParseUnsigned(text.substr(0, x));
+    const std::optional<std::uint64_t> height = ParseUnsigned(text.substr(x + 1));
+    if (!width || !height || *width < 16 || *width > 4096 || *height < 16 || *height > 4096) return false;
+    size.width = static_cast<int>(*width);
+    size.height = static_cast<int>(*height);
+    return true;
+}
+
+int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        const ModelData data = LoadModelFile(options.model);
+        RenderSession session(data, options.report);
+        PrintPasses(session, out, options.report);
+        if (options.tree) out << session.Scene().Dump();
+        WriteOutputs(session, options.glb, options.png, options.size, out);
+        return 0;
+    });
+}
+
+int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        RenderSession session(LoadDemoModel(), false);
+        PrintPasses(session, out, false);
+        out << SummariseScene(session.Scene(), session.Renderer(), session.Model());
+        std::error_code error;
+        std::filesystem::create_directories(options.directory, error);
+        if (error) throw OutputError(options.directory + ": cannot create: " + error.message());
+        const std::filesystem::path directory(options.directory);
+        WriteOutputs(session, (directory / "demo.glb").string(), (directory / "demo.png").string(), options.size, out);
+        return 0;
+    });
+}
+
+int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        if (options.entity.empty() == options.node.empty()) throw InputError("pick: give either --entity or --node");
+        const ModelData data = LoadModelFile(options.model);
+        RenderSession session(data, false);
+        session.RunAll([](const PassResult&) {});
+        QuorViz::AQuorRenderer& renderer = session.Renderer();
+        const std::uint64_t partId = FindPartId(session.Scene().Root());
+        QELVizCore::RenderId node;
+        if (!options.entity.empty()) {
+            const QELVizCore::EntityId entity = ParseEntityArgument(options.entity, session.Model(), partId);
+            out << "asked: " << FormatEntityId(entity) << "\n";
+            if (!renderer.Convert(entity, node)) {
+                out << "render id: none (the renderer finds no node for it)\n";
+                return 1;
+            }
+        } else {
+            const std::optional<QELVizCore::RenderId> parsed = ParseRenderId(options.node, partId);
+            if (!parsed) throw InputError("--node: expected node ids separated by \"/\" (\"part\" for the part)");
+            node = *parsed;
+            if (!session.Scene().Find(node)) {
+                err << "--node: no node " << FormatRenderId(node, partId) << " in the scene\n";
+                return 1;
+            }
+        }
+        out << "render id: " << FormatRenderId(node, partId) << "\n";
+        out << DescribeNode(renderer, node, partId);
+        return 0;
+    });
+}
+
+} // namespace QuorVizTool

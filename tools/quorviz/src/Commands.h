@@ -1,0 +1,50 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace QuorVizTool {
+
+/// The tool's commands. Each returns the exit status: 0 done, 1 a failure while producing
+/// output (nothing of the failed output is left behind), 2 bad input (one line on `err`,
+/// nothing written).
+
+struct PictureSize {
+    int width = 960;
+    int height = 720;
+};
+
+/// Reads "WIDTHxHEIGHT", each from 16 to 4096; false when `text` is not that.
+bool ParsePictureSize(const std::string& text, PictureSize& size);
+
+struct RenderOptions {
+    std::string model;
+    std::string glb; ///< empty: none
+    std::string png; ///< empty: none
+    PictureSize size;
+    bool tree = false;
+    bool report = false;
+};
+
+/// Pass 1 and one pass after each edit step, a line each; then the scene dump with `tree`,
+/// and the files.
+int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err);
+
+struct DemoOptions {
+    std::string directory = "out";
+    PictureSize size{1200, 900};
+};
+
+/// The built-in model: its passes, a summary of the scene, DIR/demo.glb and DIR/demo.png.
+int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+struct PickOptions {
+    std::string model;
+    std::string entity; ///< KIND:TARGET[:OWNER], or empty
+    std::string node;   ///< a render path, or empty
+};
+
+/// Renders the model file (every pass, quietly) and asks the renderer about one entity or
+/// node: its render id, entity id, highlight set and tooltip. 1 when the entity has no node.
+int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace QuorVizTool

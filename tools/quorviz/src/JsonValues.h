@@ -1,0 +1,85 @@
+#pragma once
+#include "JsonDocument.h"
+#include "ModelData.h"
+#include <string>
+#include <vector>
+
+namespace QuorVizTool {
+
+/// An accepted interval of real numbers and what to say about a value outside it.
+struct Range {
+    double low, high;
+    bool lowOpen; ///< the low end itself is outside
+    const char* message;
+};
+
+/// Model space is limited to +-1e9 in every coordinate and size.
+extern const Range kCoordinateRange; ///< [-1e9, 1e9]
+extern const Range kSizeRange;       ///< (0, 1e9]
+extern const Range kLengthRange;     ///< [0, 1e9]
+extern const Range kUnitRange;       ///< [0, 1]: colour components, transparency
+extern const Range kScaleRange;      ///< (0, 1e6]
+
+/// Typed reads of JSON values; every problem throws InputError "FILE: /pointer: message".
+class JsonReader {
+public:
+    explicit JsonReader(std::string file) : file_(std::move(file)) {}
+    const std::string& File() const { return file_; }
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const;
+
+    double Number(const Json& value, const std::string& pointer, const Range& range) const;
+    /// An integer token (not 1.0) in [low, high].
+    long long Integer(const Json& value, const std::string& pointer, long long low, long long high) const;
+    bool Boolean(const Json& value, const std::string& pointer) const;
+    std::string String(const Json& value, const std::string& pointer) const;
+    /// An array of three numbers, each in `range`.
+    Vec3 Vector(const Json& value, const std::string& pointer, const Range& range) const;
+    /// An array (its elements unchecked) of at least `minCount` elements.
+    const Json& Array(const Json& value, const std::string& pointer, std::size_t minCount = 0) const;
+    /// An array of at least `minCount` vectors.
+    std::vector<Vec3> Vectors(const Json& value, const std::string& pointer, const Range& range,
+                              std::size_t minCount) const;
+
+private:
+    std::string file_;
+};
+
+/// One JSON object being read: fields are taken one by one, and whatever is left untaken is
+/// an unknown field.
+class JsonObject {
+public:
+    struct Field {
+        const Json* value = nullptr;
+        std::string pointer;
+        explicit operator bool() const { return value != nullptr; }
+    };
+
+    /// Throws "expected an object" unless `value` is one.
+    JsonObject(const JsonReader& reader, const Json& value, std::string pointer);
+
+    const JsonReader& Reader() const { return reader_; }
+    const std::string& Pointer() const { return pointer_; }
+
+    /// The field `key` (marked as known), or an empty Field when it is absent.
+    Field Take(const std::string& key);
+    /// The field `key`; throws 'missing field "key"' at this object when it is absent.
+    Field Require(const std::string& key);
+    /// Throws "unknown field" (plus `context`, e.g. ' for kind "sphere"') at the first field,
+    /// in file order, that was not taken.
+    void RejectUnknown(const std::string& context = "") const;
+
+    double Number(const std::string& key, const Range& range);
+    std::optional<double> OptionalNumber(const std::string& key, const Range& range);
+    Vec3 Vector(const std::string& key, const Range& range);
+    std::optional<Vec3> OptionalVector(const std::string& key, const Range& range);
+    std::optional<bool> OptionalBoolean(const std::string& key);
+
+private:
+    const JsonReader& reader_;
+    const Json& value_;
+    std::string pointer_;
+    std::vector<std::string> taken_;
+};
+
+} // namespace QuorVizTool

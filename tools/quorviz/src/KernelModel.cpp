@@ -1,0 +1,105 @@
+#include "KernelModel.h"
+#include "EntityBuilder.h"
+#include <QuorKernel/QuorKernel.h>
+
+namespace QuorVizTool {
+
+namespace {
+
+/// Builds `data` in a stream of its own and throws it away: the kernel's verdict on an entity
+/// that the edit script adds later. Collections are left out: their members live in the model.
+void CheckBuildable(const EntityData& data, const std::string& file) {
+    if (data.kind == EntityKind::Collection) return;
+    QuorViz::HistoryStreamGuard scratch;
+    scratch.SetOwnership(true);
+    ENTITY* entity = BuildEntity(data, file);
+    api_del_entity(entity);
+}
+
+} // namespace
+
+KernelModel::KernelModel(const ModelData& data) : file_(data.file), source_(data.source) {
+    history_.SetOwnership(true);
+    part_ = std::make_unique<PART>(history_.GetCurrent());
+    // Members are filled in once everything exists: a collection may name entities listed after it.
+    std::vector<ENTITY*> made;
+    for (const EntityData& entity : data.entities)
+        made.push_back(Build(entity));
+    for (std::size_t i = 0; i < made.size(); ++i)
+        AddMembers(made[i], data.entities[i]);
+    for (const EditStep& step : data.edits) {
+        for (const EditOp& op : step) {
+            if (op.kind == EditKind::Add) CheckBuildable(*op.entity, file_);
+        }
+    }
+    NoteState("load");
+}
+
+KernelModel::OwnedEntities::~OwnedEntities() {
+    list.init();
+    for (ENTITY* entity = list.next(); entity; entity = list.next())
+        api_del_entity(entity);
+}
+
+ENTITY* KernelModel::Find(const std::string& name) const {
+    const auto found = names_.find(name);
+    return found == names_.end() ? nullptr : found->second;
+}
+
+void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
+    AddCollectionMembers(collection, data, [this](const std::string& name) { return Find(name); });
+}
+
+ENTITY* KernelModel::Build(const EntityData& data) {
+    ENTITY* entity = BuildEntity(data, file_);
+    owned_.list.add(entity);
+    if (source_ == ModelSource::Part) {
+        part_->add(entity);
+    } else {
+        list_.add(entity);
+    }
+    if (!data.name.empty()) names_[data.name] = entity;
+    return entity;
+}
+
+void KernelModel::Apply(const EditOp& op) {
+    if (op.kind == EditKind::Add) return AddMembers(Build(*op.entity), *op.entity);
+    ENTITY* target = Find(op.target);
+    if (!target) throw KernelRefusal("no entity named \"" + op.target + "\"");
+    switch (op.kind) {
+    case EditKind::Color:
+        return SetEntityColor(target, op.color);
+    case EditKind::Transparency:
+        return SetEntityTransparency(target, op.transparency);
+    case EditKind::Show:
+        return SetEntityShow(target, op.show);
+    case EditKind::Move:
+        return MoveEntity(target, op.move);
+    case EditKind::Delete: {
+        list_.remove(target);
+        owned_.list.remove(target);
+        names_.erase(op.target);
+        const outcome result = api_del_entity(target);
+        if (!result.ok())
+            throw KernelRefusal(std::string("the kernel cannot delete it: ") + find_err_mess(result.error_number()));
+        return;
+    }
+    case EditKind::Add:
+        return;
+    }
+}
+
+void KernelModel::ApplyStep(const EditStep& step, int stepNumber) {
+    for (std::size_t i = 0; i < step.size(); ++i) {
+        Apply(step[i]);
+        NoteState("edit " + std::to_string(stepNumber) + "." + std::to_string(i + 1));
+    }
+}
+
+void KernelModel::NoteState(const std::string& name) {
+    api_name_state(name.c_str(), history_.GetCurrent());
+    DELTA_STATE* closed = nullptr;
+    api_note_state(closed, history_.GetCurrent());
+}
+
+} // namespace QuorVizTool

@@ -1,0 +1,72 @@
+#pragma once
+#include "ModelData.h"
+#include <QuorKernel/EntityList.h>
+#include <QuorKernel/Part.h>
+#include <QuorViz/HistoryStreamGuard.h>
+#include <map>
+#include <memory>
+#include <string>
+
+class ENTITY;
+class HISTORY_STREAM;
+
+namespace QuorVizTool {
+
+/// The kernel model of a model file, held the way a host holds one: in a history stream of
+/// its own (the kernel's default stream while the model lives), as a PART or as an entity
+/// list. Building notes a delta state named "load"; every edit operation is one noted state of
+/// its own. The model owns its entities and deletes them, and its stream, when it ends.
+/// Models must end in the reverse order of their making (each installs its stream as the
+/// process-wide default). Not thread-safe.
+class KernelModel {
+public:
+    /// Builds every entity of `data`, and checks that every entity the edit script adds can
+    /// be built too (in a scratch stream), so that all bad input is found before a pass runs.
+    /// Throws InputError.
+    explicit KernelModel(const ModelData& data);
+    KernelModel(const KernelModel&) = delete;
+    KernelModel& operator=(const KernelModel&) = delete;
+
+    ModelSource Source() const { return source_; }
+    /// The PART (source "part"), or null.
+    PART* Part() const { return part_.get(); }
+    /// The entity list (source "list"), or null.
+    ENTITY_LIST* List() { return source_ == ModelSource::List ? &list_ : nullptr; }
+    HISTORY_STREAM* Stream() const { return history_.GetCurrent(); }
+
+    /// The live entity of a name, or null.
+    ENTITY* Find(const std::string& name) const;
+    /// Live named entities by name.
+    const std::map<std::string, ENTITY*>& Names() const { return names_; }
+
+    /// Applies one edit step, noting a delta state after each operation. Names are those the
+    /// loader checked; a kernel failure throws KernelRefusal.
+    void ApplyStep(const EditStep& step, int stepNumber);
+
+private:
+    /// Makes a top-level entity and puts it into the part or list.
+    ENTITY* Build(const EntityData& data);
+    void AddMembers(ENTITY* collection, const EntityData& data);
+    void Apply(const EditOp& op);
+    void NoteState(const std::string& name);
+
+    /// Every live top-level entity made here; deleted, with all it owns, when the model ends
+    /// (also when building fails half-way), before the part and the stream go.
+    struct OwnedEntities {
+        ENTITY_LIST list;
+        OwnedEntities() = default;
+        OwnedEntities(const OwnedEntities&) = delete;
+        OwnedEntities& operator=(const OwnedEntities&) = delete;
+        ~OwnedEntities();
+    };
+
+    std::string file_;
+    ModelSource source_;
+    QuorViz::HistoryStreamGuard history_;
+    std::unique_ptr<PART> part_;
+    ENTITY_LIST list_; ///< the list source's entities
+    OwnedEntities owned_;
+    std::map<std::string, ENTITY*> names_;
+};
+
+} // namespace QuorVizTool

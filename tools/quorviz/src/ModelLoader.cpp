@@ -1,0 +1,170 @@
+#include "ModelLoader.h"
+#include "EntityReader.h"
+#include "Files.h"
+#include "JsonDocument.h"
+#include "JsonValues.h"
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace QuorVizTool {
+
+namespace {
+
+const char* const kFormat = "quorviz-model/1";
+
+/// The entity names that exist at one point of the model file: all of "entities" first, then
+/// as the edit script adds and deletes them.
+class NameTable {
+public:
+    void Define(const JsonReader& reader, const EntityData& data) {
+        if (data.name.empty()) return;
+        if (!live_.emplace(data.name, data.kind).second) {
+            reader.Fail(JsonPointerChild(data.path, "name"), "duplicate name \"" + data.name + "\"");
+        }
+    }
+
+    EntityKind Resolve(const JsonReader& reader, const std::string& name, const std::string& pointer) const {
+        const auto found = live_.find(name);
+        if (found != live_.end()) return found->second;
+        if (deleted_.count(name)) reader.Fail(pointer, "unknown name \"" + name + "\" (deleted by an earlier edit)");
+        reader.Fail(pointer, "unknown name \"" + name + "\"");
+    }
+
+    void Remove(const std::string& name) {
+        live_.erase(name);
+        deleted_.insert(name);
+    }
+
+    void CheckMembers(const JsonReader& reader, const EntityData& data) const {
+        for (std::size_t i = 0; i < data.members.size(); ++i) {
+            const std::string pointer = JsonPointerChild(JsonPointerChild(data.path, "members"), i);
+            Resolve(reader, data.members[i], pointer);
+            if (data.members[i] == data.name) reader.Fail(pointer, "a collection cannot hold itself");
+        }
+    }
+
+private:
+    std::map<std::string, EntityKind> live_;
+    std::set<std::string> deleted_;
+};
+
+struct OpName {
+    const char* name;
+    EditKind kind;
+};
+
+const OpName kOps[] = {{"color", EditKind::Color},   {"transparency", EditKind::Transparency},
+                       {"show", EditKind::Show},     {"move", EditKind::Move},
+                       {"delete", EditKind::Delete}, {"add", EditKind::Add}};
+
+EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, const std::string& baseDirectory,
+              NameTable& names) {
+    JsonObject object(reader, value, pointer);
+    EditOp op;
+    op.path = pointer;
+    const JsonObject::Field opField = object.Require("op");
+    const std::string opName = reader.String(*opField.value, opField.pointer);
+    const OpName* known = nullptr;
+    for (const OpName& candidate : kOps) {
+        if (opName == candidate.name) known = &candidate;
+    }
+    if (!known) reader.Fail(opField.pointer, "unknown op \"" + opName + "\"");
+    op.kind = known->kind;
+
+    if (op.kind == EditKind::Add) {
+        const JsonObject::Field entity = object.Require("entity");
+        auto data = std::make_shared<EntityData>(ReadEntity(reader, *entity.value, entity.pointer, baseDirectory));
+        names.Define(reader, *data);
+        names.CheckMembers(reader, *data);
+        op.entity = std::move(data);
+    } else {
+        const JsonObject::Field target = object.Require("target");
+        op.target = reader.String(*target.value, target.pointer);
+        const EntityKind kind = names.Resolve(reader, op.target, target.pointer);
+        switch (op.kind) {
+        case EditKind::Color:
+            op.color = object.Vector("color", kUnitRange);
+            break;
+        case EditKind::Transparency:
+            op.transparency = object.Number("transparency", kUnitRange);
+            break;
+        case EditKind::Show:
+            op.show = ReadShow(reader, object.Require("show"));
+            break;
+        case EditKind::Move:
+            if (!IsBodyKind(kind)) {
+                reader.Fail(target.pointer, "\"" + op.target + "\" is a " + KindName(kind) + ": only bodies move");
+            }
+            if (!ReadTransformFields(object, op.move))
+                reader.Fail(pointer, "give \"translate\", \"rotate\" or \"scale\"");
+            break;
+        case EditKind::Delete:
+            names.Remove(op.target);
+            break;
+        case EditKind::Add:
+            break;
+        }
+    }
+    object.RejectUnknown(" for op \"" + opName + "\"");
+    return op;
+}
+
+} // namespace
+
+ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory) {
+    const Json document = ParseJsonDocument(text, file);
+    const JsonReader reader(file);
+    JsonObject root(reader, document, "");
+    ModelData model;
+    model.file = file;
+
+    const JsonObject::Field format = root.Require("format");
+    if (reader.String(*format.value, format.pointer) != kFormat) {
+        reader.Fail(format.pointer, std::string("expected \"") + kFormat + "\"");
+    }
+    if (const JsonObject::Field source = root.Take("source")) {
+        const std::string name = reader.String(*source.value, source.pointer);
+        if (name == "part") {
+            model.source = ModelSource::Part;
+        } else if (name == "list") {
+            model.source = ModelSource::List;
+        } else {
+            reader.Fail(source.pointer, "expected \"part\" or \"list\"");
+        }
+    }
+
+    const JsonObject::Field entities = root.Require("entities");
+    const JsonObject::Field edits = root.Take("edits");
+    root.RejectUnknown();
+
+    NameTable names;
+    const Json& list = reader.Array(*entities.value, entities.pointer);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), baseDirectory));
+        names.Define(reader, model.entities.back());
+    }
+    for (const EntityData& data : model.entities)
+        names.CheckMembers(reader, data);
+
+    if (edits) {
+        const Json& steps = reader.Array(*edits.value, edits.pointer);
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const std::string stepPointer = JsonPointerChild(edits.pointer, s);
+            const Json& ops = reader.Array(steps[s], stepPointer);
+            EditStep step;
+            for (std::size_t o = 0; o < ops.size(); ++o) {
+                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), baseDirectory, names));
+            }
+            model.edits.push_back(std::move(step));
+        }
+    }
+    return model;
+}
+
+ModelData LoadModelFile(const std::string& path) {
+    const std::string text = ReadWholeFile(path);
+    return LoadModelText(text, path, std::filesystem::path(path).parent_path().string());
+}
+
+} // namespace QuorVizTool

@@ -1,0 +1,120 @@
+#include "Picking.h"
+#include "EntityTags.h"
+#include "InputError.h"
+#include "RenderIdText.h"
+#include <QELVizCore/UString.h>
+#include <QuorKernel/QuorKernel.h>
+#include <climits>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace QuorVizTool {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { throw InputError("--entity: " + message); }
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+QELVizCore::EntityType ParseKind(const std::string& kind) {
+    if (kind == "vertex") return QELVizCore::ET_VERTEX;
+    if (kind == "edge") return QELVizCore::ET_EDGE;
+    if (kind == "face") return QELVizCore::ET_FACE;
+    if (kind == "body") return QELVizCore::ET_BODY;
+    if (kind == "part") return QELVizCore::ET_PART;
+    const bool negative = !kind.empty() && kind[0] == '-';
+    const std::optional<std::uint64_t> number = ParseUnsigned(negative ? kind.substr(1) : kind);
+    if (!number || *number > static_cast<std::uint64_t>(INT_MAX)) {
+        Fail("unknown kind \"" + kind + "\" (vertex, edge, face, body, part or a number)");
+    }
+    return static_cast<QELVizCore::EntityType>(negative ? -static_cast<int>(*number) : static_cast<int>(*number));
+}
+
+ENTITY* Named(const KernelModel& model, const std::string& name) {
+    ENTITY* entity = model.Find(name);
+    if (!entity) Fail("no entity named \"" + name + "\"");
+    return entity;
+}
+
+/// A tag from a number or a name.
+std::uint64_t Tag(const KernelModel& model, const std::string& text) {
+    if (const std::optional<std::uint64_t> number = ParseUnsigned(text)) return *number;
+    return EntityTag(Named(model, text));
+}
+
+/// "NAME.INDEX": the INDEX-th face, edge or vertex of the named entity, and the entity.
+std::pair<std::uint64_t, std::uint64_t> SubEntityTags(const KernelModel& model, QELVizCore::EntityType type,
+                                                      const std::string& text) {
+    const std::size_t dot = text.rfind('.');
+    ENTITY* owner = Named(model, text.substr(0, dot));
+    const std::optional<std::uint64_t> index = ParseUnsigned(text.substr(dot + 1));
+    if (!index) Fail("\"" + text.substr(dot + 1) + "\" is not an index");
+    ENTITY_LIST parts;
+    if (type == QELVizCore::ET_FACE) {
+        api_get_faces(owner, parts);
+    } else if (type == QELVizCore::ET_EDGE) {
+        api_get_edges(owner, parts);
+    } else if (type == QELVizCore::ET_VERTEX) {
+        api_get_vertices(owner, parts);
+    } else {
+        Fail("NAME.INDEX needs the kind vertex, edge or face");
+    }
+    if (*index >= static_cast<std::uint64_t>(parts.iteration_count())) {
+        Fail("index " + std::to_string(*index) + " is out of range: \"" + text.substr(0, dot) + "\" has " +
+             std::to_string(parts.iteration_count()));
+    }
+    return {EntityTag(parts[static_cast<int>(*index)]), EntityTag(owner)};
+}
+
+} // namespace
+
+QELVizCore::EntityId ParseEntityArgument(const std::string& text, const KernelModel& model, std::uint64_t partId) {
+    const std::vector<std::string> parts = Split(text, ':');
+    if (parts.size() > 3) Fail("expected KIND:TARGET[:OWNER]");
+    const QELVizCore::EntityType type = ParseKind(parts[0]);
+    if (parts.size() == 1) {
+        if (type != QELVizCore::ET_PART) Fail("expected KIND:TARGET[:OWNER]");
+        return QELVizCore::EntityId(partId, type, partId);
+    }
+    std::uint64_t target = 0, owner = 0;
+    if (parts[1].find('.') != std::string::npos) {
+        std::tie(target, owner) = SubEntityTags(model, type, parts[1]);
+    } else {
+        target = owner = Tag(model, parts[1]);
+    }
+    if (parts.size() == 3) owner = Tag(model, parts[2]);
+    return QELVizCore::EntityId(target, type, owner);
+}
+
+std::string DescribeNode(QELVizCore::ARenderer& renderer, const QELVizCore::RenderId& node, std::uint64_t partId) {
+    std::string out;
+    QELVizCore::EntityId entity;
+    renderer.Convert(node, entity);
+    out += "entity id: " + FormatEntityId(entity) + "\n";
+
+    QELVizCore::RenderId* nodes = nullptr;
+    int count = 0;
+    renderer.ConvertToHighlight(node, nodes, count);
+    const std::unique_ptr<QELVizCore::RenderId[]> owned(nodes);
+    for (int i = 0; i < count; ++i)
+        out += "highlight: " + FormatRenderId(nodes[i], partId) + "\n";
+
+    std::string tooltip = QELVizCore::ToUtf8(renderer.GetToolTip(node));
+    std::string indented;
+    for (char c : tooltip)
+        indented += c == '\n' ? std::string("\n  ") : std::string(1, c);
+    out += "tooltip: " + indented + "\n";
+    return out;
+}
+
+} // namespace QuorVizTool

@@ -1,0 +1,55 @@
+#pragma once
+#include "KernelModel.h"
+#include "ModelData.h"
+#include "SceneCounts.h"
+#include <QELVizCore/SceneBuilder.h>
+#include <QuorViz/AQuorRenderer.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace QuorVizTool {
+
+/// One render pass as the tool reports it.
+struct PassResult {
+    int number = 0;
+    bool rendered = false;
+    SceneCounts counts; ///< of the scene after the pass
+    double milliseconds = 0.0;
+    std::uint32_t reportedPoints = 0; ///< the renderer's report, when report mode is on
+};
+
+/// "pass N: rendered|skipped entities=E bodies=B faces=F edges=D points=P ms=T".
+std::string FormatPassLine(const PassResult& pass);
+
+/// A model, a scene and the renderer between them, run the way a host runs them: pass 1 on
+/// the model as loaded, then one pass after each edit step, with the PART's modified flag
+/// cleared after every pass. Not thread-safe.
+class RenderSession {
+public:
+    /// Builds the model (throws InputError) and a renderer over it ("part": QUORPARTRenderer,
+    /// "list": QuorRenderer) into a scene of its own.
+    RenderSession(const ModelData& data, bool reportMode);
+    ~RenderSession();
+    RenderSession(const RenderSession&) = delete;
+    RenderSession& operator=(const RenderSession&) = delete;
+
+    /// Every pass of the model file, in order; `onPass` sees each as it ends.
+    void RunAll(const std::function<void(const PassResult&)>& onPass);
+
+    QELVizCore::SceneBuilder& Scene() { return scene_; }
+    QuorViz::AQuorRenderer& Renderer() { return *renderer_; }
+    const KernelModel& Model() const { return model_; }
+
+private:
+    PassResult RunPass();
+
+    std::vector<EditStep> edits_;
+    KernelModel model_;
+    QELVizCore::SceneBuilder scene_;
+    std::unique_ptr<QuorViz::AQuorRenderer> renderer_;
+    int passes_ = 0;
+};
+
+} // namespace QuorVizTool

@@ -1,0 +1,16 @@
+#pragma once
+#include "KernelModel.h"
+#include <QELVizCore/Renderer.h>
+#include <QELVizCore/SceneBuilder.h>
+#include <string>
+
+namespace QuorVizTool {
+
+/// A screenful about the scene: the totals, the extent the renderer reports, one row per
+/// body-level node that draws something (model name or tag, node name, tag, its face, edge and
+/// point items, the colour of its first item; at most `maxRows` rows), and one line naming
+/// the body-level nodes that draw nothing (hidden entities, collections).
+std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCore::ARenderer& renderer,
+                           const KernelModel& model, int maxRows = 18);
+
+} // namespace QuorVizTool

@@ -1,0 +1,80 @@
+#include "ModelLoader.h"
+#include "RenderSession.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace QuorVizTool;
+
+namespace {
+
+std::vector<PassResult> RunPasses(const std::string& source, const std::string& edits) {
+    const std::string text = R"({"format": "quorviz-model/1", "source": ")" + source + R"(", "entities": [
+        {"name": "blk", "kind": "block", "size": [4, 3, 2]},
+        {"name": "pin", "kind": "cylinder", "radius": 1, "height": 5}], "edits": [)" +
+                             edits + "]}";
+    RenderSession session(LoadModelText(text, "m.json", ""), false);
+    std::vector<PassResult> passes;
+    session.RunAll([&passes](const PassResult& pass) { passes.push_back(pass); });
+    return passes;
+}
+
+} // namespace
+
+TEST(EditPassesTest, APartRendersAfterEachChangeAndSkipsStepsThatChangeNothing) {
+    const std::vector<PassResult> passes = RunPasses("part", R"(
+        [],
+        [{"op": "color", "target": "blk", "color": [0, 0, 1]}],
+        [{"op": "move", "target": "pin", "translate": [3, 0, 0]}],
+        [],
+        [{"op": "show", "target": "pin", "show": 0}],
+        [{"op": "transparency", "target": "blk", "transparency": 0.5}],
+        [{"op": "delete", "target": "pin"}],
+        [{"op": "add", "entity": {"kind": "point", "position": [9, 9, 9]}},
+         {"op": "add", "entity": {"kind": "sphere", "radius": 1}}])");
+    struct Expected {
+        bool rendered;
+        int entities, bodies, faces, edges, points;
+    };
+    const Expected expected[] = {
+        {true, 2, 2, 9, 14, 10},  // block 6/12/8, cylinder 3/2/2
+        {false, 2, 2, 9, 14, 10}, // empty step
+        {true, 2, 2, 9, 14, 10},  // colour
+        {true, 2, 2, 9, 14, 10},  // move
+        {false, 2, 2, 9, 14, 10}, // empty step
+        {true, 2, 2, 6, 12, 8},   // the cylinder hidden: an empty node
+        {true, 2, 2, 6, 12, 8},   // transparency
+        {true, 1, 1, 6, 12, 8},   // the cylinder deleted
+        {true, 3, 2, 7, 12, 9},   // a free point and a sphere added
+    };
+    ASSERT_EQ(passes.size(), std::size(expected));
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        SCOPED_TRACE("pass " + std::to_string(i + 1));
+        EXPECT_EQ(passes[i].number, static_cast<int>(i + 1));
+        EXPECT_EQ(passes[i].rendered, expected[i].rendered);
+        EXPECT_EQ(passes[i].counts.entities, expected[i].entities);
+        EXPECT_EQ(passes[i].counts.bodies, expected[i].bodies);
+        EXPECT_EQ(passes[i].counts.faces, expected[i].faces);
+        EXPECT_EQ(passes[i].counts.edges, expected[i].edges);
+        EXPECT_EQ(passes[i].counts.points, expected[i].points);
+    }
+}
+
+TEST(EditPassesTest, AnEntityListRendersAtEveryPass) {
+    const std::vector<PassResult> passes =
+        RunPasses("list", R"([], [{"op": "color", "target": "blk", "color": [0, 0, 1]}], [])");
+    ASSERT_EQ(passes.size(), 4u);
+    for (const PassResult& pass : passes) {
+        SCOPED_TRACE(pass.number);
+        EXPECT_TRUE(pass.rendered);
+        EXPECT_EQ(pass.counts.entities, 2);
+    }
+}
+
+TEST(EditPassesTest, PassLineFormat) {
+    PassResult pass;
+    pass.number = 3;
+    pass.rendered = false;
+    pass.counts = SceneCounts{5, 4, 3, 2, 1};
+    pass.milliseconds = 1.234;
+    EXPECT_EQ(FormatPassLine(pass), "pass 3: skipped entities=5 bodies=4 faces=3 edges=2 points=1 ms=1.23");
+}

@@ -1,0 +1,101 @@
+#include "IsometricCamera.h"
+#include "ModelLoader.h"
+#include "PngEncoder.h"
+#include "RenderSession.h"
+#include "SoftwareRenderer.h"
+#include <gtest/gtest.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+using namespace QuorVizTool;
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 180;
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+Decoded Decode(const std::string& png) {
+    Decoded out;
+    int channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                                  static_cast<int>(png.size()), &out.width, &out.height, &channels, 3);
+    if (pixels) {
+        out.rgb.assign(pixels, pixels + static_cast<std::size_t>(out.width) * out.height * 3);
+        stbi_image_free(pixels);
+    }
+    return out;
+}
+
+class RedBlockPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = std::make_unique<RenderSession>(LoadModelText(R"({"format": "quorviz-model/1", "entities": [
+                {"kind": "block", "size": [30, 20, 10], "color": [1, 0, 0]}]})",
+                                                                "m.json", ""),
+                                                  false);
+        session->RunAll([](const PassResult&) {});
+        png = EncodePng(RenderPicture(session->Scene(), session->Renderer(), kWidth, kHeight));
+        picture = Decode(png);
+        float center[3];
+        session->Renderer().GetGeometryCenter(center);
+        camera = std::make_unique<IsometricCamera>(center, session->Renderer().GetGeometryRadius(), kWidth, kHeight);
+    }
+
+    /// The picture pixel where a model point lands.
+    const unsigned char* PixelOf(double x, double y, double z) const {
+        const IsometricCamera::Projected p = camera->Project(x, y, z);
+        return picture.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    std::unique_ptr<RenderSession> session;
+    std::string png;
+    Decoded picture;
+    std::unique_ptr<IsometricCamera> camera;
+};
+
+} // namespace
+
+TEST_F(RedBlockPicture, RedWhereTheBlockIs) {
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    struct Case {
+        const char* face;
+        double x, y, z;
+    };
+    // The middles of the three faces the camera sees (top, front -Y, right +X).
+    const Case cases[] = {{"top", 0, 0, 5}, {"front", 0, -10, 0}, {"right", 15, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const unsigned char* p = PixelOf(c.x, c.y, c.z);
+        EXPECT_GT(p[0], 100);
+        EXPECT_LT(p[1], 60);
+        EXPECT_LT(p[2], 60);
+        EXPECT_GT(p[0], 2 * p[1]);
+    }
+}
+
+TEST_F(RedBlockPicture, BackgroundElsewhere) {
+    struct Case {
+        int x, y;
+    };
+    const Case cases[] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {10, kHeight / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        std::uint8_t expected[3];
+        BackgroundAt(c.y, kHeight, expected);
+        const unsigned char* p = picture.At(c.x, c.y);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], expected[k], 2);
+    }
+}
+
+TEST_F(RedBlockPicture, TheSameSceneGivesTheSameBytes) {
+    EXPECT_EQ(EncodePng(RenderPicture(session->Scene(), session->Renderer(), kWidth, kHeight)), png);
+}
