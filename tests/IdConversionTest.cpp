@@ -293,6 +293,7 @@ TEST_F(IdConversion, PathsAskTheSecondRendererThenTheRecordsThenTheScene) {
     const EntityId before(1, ET_EDGE, 2);
     const Case cases[] = {
         {"second renderer first, even for a recorded body", true, sharedNode, EntityId(3, ET_NOTE, 4)},
+        {"second renderer first, even for the part", true, partNode, EntityId(3, ET_NOTE, 4)},
         {"recorded body", false, sharedNode, EntityId(8, ET_BODY, 8)},
         {"the part", false, partNode, EntityId(77, ET_PART, 77)},
         {"face node of the scene", false, paths.at(faceTag), EntityId(faceTag, ET_FACE, bodyTag)},
