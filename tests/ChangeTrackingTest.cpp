@@ -5,7 +5,9 @@
 #include "support/RendererProbe.h"
 #include <QELVizCore/VizCore.h>
 #include <QuorKernel/QuorKernel.h>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -30,6 +32,33 @@ struct Lists {
     std::vector<int> counts() const {
         return {removedFaces.count(), addedFaces.count(), removedEdges.count(), addedEdges.count()};
     }
+};
+
+/// A part renderer whose change test starts a ClearAll on another thread and gives it a while
+/// to end before the test goes on.
+class ClearedDuringTheTest : public PartProbe {
+public:
+    using PartProbe::PartProbe;
+    ~ClearedDuringTheTest() override { WaitForTheClear(); }
+    void WaitForTheClear() {
+        if (clearing.valid()) clearing.get();
+    }
+
+    bool armed = false;
+    mutable bool clearedWithinTheTest = false;
+
+protected:
+    bool isModifiedImpl() const override {
+        if (armed && !clearing.valid()) {
+            auto* self = const_cast<ClearedDuringTheTest*>(this);
+            clearing = std::async(std::launch::async, [self] { self->ClearAll(); });
+            clearedWithinTheTest = clearing.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready;
+        }
+        return PartProbe::isModifiedImpl();
+    }
+
+private:
+    mutable std::future<void> clearing;
 };
 
 class ChangeTrackingTest : public KernelAccountedTest {
@@ -81,6 +110,12 @@ TEST_F(ChangeTrackingTest, PostRenderWithoutAnActiveStateRecordsNothing) {
 }
 
 TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
+    // A loop change, then two new states: the active state's partner is not the recorded state.
+    const auto loopChangedTwoStatesAgo = [](ModelBuilder& m, BODY* b) {
+        ModelBuilder::AddFlag(firstLoop(b), "note");
+        m.NoteState();
+        m.NoteState();
+    };
     struct Case {
         const char* name;
         std::function<void(ModelBuilder&, BODY*)> change;
@@ -104,20 +139,8 @@ TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
              m.NoteState();
          },
          false, false},
-        {"partner elsewhere, loop changed, part not modified",
-         [](ModelBuilder& m, BODY* b) {
-             ModelBuilder::AddFlag(firstLoop(b), "note");
-             m.NoteState();
-             m.NoteState();
-         },
-         false, false},
-        {"partner elsewhere, loop changed, part modified",
-         [](ModelBuilder& m, BODY* b) {
-             ModelBuilder::AddFlag(firstLoop(b), "note");
-             m.NoteState();
-             m.NoteState();
-         },
-         true, true},
+        {"partner elsewhere, loop changed, part not modified", loopChangedTwoStatesAgo, false, false},
+        {"partner elsewhere, loop changed, part modified", loopChangedTwoStatesAgo, true, true},
         {"last entity removed", [](ModelBuilder& m, BODY* b) { m.Delete(b); }, false, true},
     };
     for (const Case& c : cases) {
@@ -131,6 +154,21 @@ TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
         scoped.Part().set_modified(c.flagModified);
         EXPECT_EQ(probe.preRender(), c.renders);
     }
+}
+
+TEST_F(ChangeTrackingTest, ClearAllFromAnotherThreadWaitsForTheChangeTest) {
+    model.Block(1, 1, 1);
+    ClearedDuringTheTest probe(&model.Part(), nullptr, nullptr);
+    ASSERT_TRUE(pass(probe));
+    model.Part().clear_modified();
+    probe.armed = true;
+
+    EXPECT_FALSE(probe.preRender()); // decided on the records as the last pass left them
+    probe.WaitForTheClear();
+
+    EXPECT_FALSE(probe.clearedWithinTheTest);
+    EXPECT_EQ(probe.lastState, nullptr); // the clear came after the test
+    EXPECT_EQ(probe.lastEntityCount, 0);
 }
 
 TEST_F(ChangeTrackingTest, PassThatRendersClearsTheRendererAndOneThatSkipsKeepsItsRecords) {

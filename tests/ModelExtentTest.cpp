@@ -1,5 +1,7 @@
 #include "support/BoxAssertions.h"
+#include "support/HidingCases.h"
 #include "support/KernelAccounting.h"
+#include "support/KernelDoubles.h"
 #include "support/KernelFaults.h"
 #include "support/ModelBuilder.h"
 #include "support/RendererProbe.h"
@@ -11,7 +13,6 @@
 namespace {
 
 const char* const show = "ATTRIB_XQUOR_SHOW";
-const char* const unboundedPlane = "QELATTRIB_UNBOUNDED_PLANE";
 
 QELbox kernelBox(ENTITY* entity) {
     QELposition low, high;
@@ -68,62 +69,13 @@ TEST_F(ModelExtentTest, OneBodyGivesExactlyTheKernelsBox) {
 }
 
 TEST_F(ModelExtentTest, EntitiesHiddenByTheirAttributesAreLeftOut) {
-    struct Case {
-        const char* name;
-        std::function<ENTITY*(ModelBuilder&)> build; // the entity beside a shown block
-        bool counted;
-    } cases[] = {
-        {"show 0",
-         [](ModelBuilder& m) {
-             auto* b = m.Block(2, 2, 2);
-             ModelBuilder::AddInteger(b, show, 0);
-             return b;
-         },
-         false},
-        {"show 7",
-         [](ModelBuilder& m) {
-             auto* b = m.Block(2, 2, 2);
-             ModelBuilder::AddInteger(b, show, 7);
-             return b;
-         },
-         true},
-        {"show as a real 0.0: not an integer, as if missing",
-         [](ModelBuilder& m) {
-             auto* b = m.Block(2, 2, 2);
-             ModelBuilder::AddReal(b, show, 0.0);
-             return b;
-         },
-         true},
-        {"unbounded plane on the only face of a sheet",
-         [](ModelBuilder& m) {
-             auto* s = m.Sheet(1000, 1000);
-             ModelBuilder::AddFlag(ModelBuilder::Faces(s).front(), unboundedPlane);
-             return s;
-         },
-         false},
-        {"unbounded plane wins over show 1",
-         [](ModelBuilder& m) {
-             auto* s = m.Sheet(1000, 1000);
-             ModelBuilder::AddInteger(s, show, 1);
-             ModelBuilder::AddFlag(ModelBuilder::Faces(s).front(), unboundedPlane);
-             return s;
-         },
-         false},
-        {"unbounded plane on one face of six",
-         [](ModelBuilder& m) {
-             auto* b = m.Block(2, 2, 2);
-             ModelBuilder::AddFlag(ModelBuilder::Faces(b).front(), unboundedPlane);
-             return b;
-         },
-         true},
-    };
-    for (const Case& c : cases) {
+    for (const HidingCase& c : HidingCases()) {
         SCOPED_TRACE(c.name);
         ModelBuilder scoped;
         BODY* shown = scoped.Block(1, 1, 1);
-        ENTITY* other = c.build(scoped);
+        BODY* other = c.Make(scoped);
         ModelBuilder::Translate(other, QELvector(50, 0, 0));
-        const QELbox expected = c.counted ? unite(kernelBox(shown), kernelBox(other)) : kernelBox(shown);
+        const QELbox expected = c.shown ? unite(kernelBox(shown), kernelBox(other)) : kernelBox(shown);
         EXPECT_TRUE(SameBox(extentOf(scoped.Part()), expected));
     }
 }
@@ -183,6 +135,18 @@ TEST_F(ModelExtentTest, FailuresInOneEntityLeaveTheOthersCounted) {
         EXPECT_EQ(debug.Text(), "");
         quor_faults_reset();
     }
+}
+
+TEST_F(ModelExtentTest, FacetBodyThatFailsPartWayContributesNothing) {
+    FACET_BODY* body = model.FacetBody(
+        {ModelBuilder::UnitSquareMesh(QELvector(50, 0, 0)), ModelBuilder::UnitSquareMesh(QELvector(60, 0, 0))});
+    BreakFaceMesh(body, 1); // the first mesh is read, the second raises a kernel error
+    BODY* block = model.Block(1, 1, 1);
+    problems_list_prop::clear();
+
+    EXPECT_TRUE(SameBox(extentOf(model.Part()), kernelBox(block)));
+    EXPECT_EQ(problems_list_prop::problem_count(), 1);
+    EXPECT_EQ(debug.Text(), "");
 }
 
 TEST_F(ModelExtentTest, EveryCallRebuildsTheBoxFromEmpty) {

@@ -1,6 +1,6 @@
+#include "support/HidingCases.h"
 #include "support/SceneFixture.h"
-#include <functional>
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -47,57 +47,15 @@ TEST_F(PartTraversalTest, EveryEntityGetsABodyLevelNodeOfItsKind) {
 }
 
 TEST_F(PartTraversalTest, AttributesHideAnEntityButKeepItsEmptyNode) {
-    struct Case {
-        const char* name;
-        std::function<ENTITY*(ModelBuilder&)> make;
-        bool shown;
-    };
-    const Case cases[] = {
-        {"show 0",
-         [](ModelBuilder& m) {
-             BODY* b = m.Block(1, 1, 1);
-             ModelBuilder::AddInteger(b, "ATTRIB_XQUOR_SHOW", 0);
-             return b;
-         },
-         false},
-        {"show 7",
-         [](ModelBuilder& m) {
-             BODY* b = m.Block(1, 1, 1);
-             ModelBuilder::AddInteger(b, "ATTRIB_XQUOR_SHOW", 7);
-             return b;
-         },
-         true},
-        {"show of another type",
-         [](ModelBuilder& m) {
-             BODY* b = m.Block(1, 1, 1);
-             ModelBuilder::AddReal(b, "ATTRIB_XQUOR_SHOW", 0.0);
-             return b;
-         },
-         true},
-        {"unbounded plane on the only face, show 1",
-         [](ModelBuilder& m) {
-             BODY* b = m.Sheet(1, 1);
-             ModelBuilder::AddInteger(b, "ATTRIB_XQUOR_SHOW", 1);
-             ModelBuilder::AddFlag(ModelBuilder::Faces(b)[0], "QELATTRIB_UNBOUNDED_PLANE");
-             return b;
-         },
-         false},
-        {"unbounded plane on one of six faces",
-         [](ModelBuilder& m) {
-             BODY* b = m.Block(1, 1, 1);
-             ModelBuilder::AddFlag(ModelBuilder::Faces(b)[0], "QELATTRIB_UNBOUNDED_PLANE");
-             return b;
-         },
-         true},
-    };
+    const std::vector<HidingCase>& cases = HidingCases();
     unsigned tag = 10;
-    for (const Case& c : cases)
-        SetId(c.make(model), tag++);
+    for (const HidingCase& c : cases)
+        SetId(c.Make(model), tag++);
     ASSERT_TRUE(renderer.Render());
 
     const QELVizCore::SceneNode& part = *TopNode().children.at(0);
-    ASSERT_EQ(part.children.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(part.children.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const QELVizCore::SceneNode& body = *part.children[i];
         EXPECT_EQ(QELVizCore::ToUtf8(body.name), "BODY");

@@ -210,6 +210,28 @@ TEST_F(RenderDriverTest, ASceneNodeThatDoesNotOpenIsNotAPass) {
     }
 }
 
+TEST_F(RenderDriverTest, ASceneNodeWhosePathCannotBeReadIsNotAPass) {
+    const std::vector<std::uint64_t> parents[] = {{}, {7, 8}};
+    model.Block(1, 1, 1);
+    for (const std::vector<std::uint64_t>& parentPath : parents) {
+        SCOPED_TRACE(testing::Message() << "parent length " << parentPath.size());
+        QELVizCore::SceneBuilder clean, host;
+        RenderId cleanParent(0, parentPath), parent(0, parentPath);
+        PartProbe reference(&model.Part(), &clean, &cleanParent);
+        ASSERT_TRUE(reference.Render());
+
+        PartProbe probe(&model.Part(), &host, &parent);
+        host.TestKnobs().failCurrentRenderId = true;
+        EXPECT_FALSE(probe.Render());
+        EXPECT_EQ(probe.lastStateStamp, -1) << "nothing recorded";
+        EXPECT_EQ(probe.baseRenderId, RenderId(0, parentPath)) << "the next pass opens the same node";
+
+        host.TestKnobs().failCurrentRenderId = false;
+        EXPECT_TRUE(probe.Render()) << "the next pass renders";
+        EXPECT_EQ(host.Dump(), clean.Dump()) << "and nothing of the failed pass is left over";
+    }
+}
+
 TEST_F(RenderDriverTest, ThePointCounterHoldsTheCountOfThisPassAlone) {
     model.Block(1, 1, 1);
     model.Point(QELposition(0, 0, 0));

@@ -90,6 +90,12 @@ bool clearsWhileOtherLockHeld(PartProbe& renderer, CRITICAL_SECTION& held) {
     return clearedWhileHeld;
 }
 
+/// A host's scene builder that offers no rendering options.
+class SceneWithoutOptions : public QELVizCore::SceneBuilder {
+public:
+    QELVizCore::RenderingOptions* GetRenderingOptions() override { return nullptr; }
+};
+
 class RendererLifecycleTest : public KernelAccountedTest {
 protected:
     QELVizCore::SceneBuilder scene;
@@ -100,6 +106,8 @@ TEST_F(RendererLifecycleTest, ConstructionTakesDefaultsOnceFromTheScene) {
     options.SetDefaultFaceColor(RGBAColor(10, 20, 30, 40));
     options.SetDefaultEdgeColor(RGBAColor(50, 60, 70, 80));
     options.SetDefaultVertexColor(RGBAColor(90, 100, 110, 120));
+    SceneWithoutOptions withoutOptions;
+    const QELVizCore::RenderingOptions fresh;
     struct Case {
         const char* name;
         QELVizCore::SceneBuilder* scene;
@@ -108,6 +116,8 @@ TEST_F(RendererLifecycleTest, ConstructionTakesDefaultsOnceFromTheScene) {
         {"with a scene builder", &scene, RGBAColor(10, 20, 30, 40), RGBAColor(50, 60, 70, 80),
          RGBAColor(90, 100, 110, 120)},
         {"without a scene builder", nullptr, RGBAColor(0, 1, 0, 255), RGBAColor(), RGBAColor()},
+        {"with a scene builder that offers no options: fresh options' defaults", &withoutOptions,
+         fresh.GetDefaultFaceColor(), fresh.GetDefaultEdgeColor(), fresh.GetDefaultVertexColor()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

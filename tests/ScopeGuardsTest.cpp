@@ -132,16 +132,20 @@ TEST_F(ScopeGuardsTest, FailedRestoreAndDeleteAreWrittenNotRaised) {
     const std::string restoreLine =
         std::string("*** ERROR ~HistoryStreamGuard : ") + find_err_mess(QUOR_INJECTED_FAULT);
     const std::string deleteLine = "*** ERROR ~QuorVizPartContainer : ";
+    const std::string bothLines = restoreLine + "\n" + deleteLine + find_err_mess(QUOR_BAD_ARGUMENT) + "\n";
+    const std::string deleteOnly = deleteLine + find_err_mess(QUOR_INJECTED_FAULT) + "\n";
     struct Case {
         const char* name;
         const char* failingCall;
+        bool raises; // the call raises the kernel error instead of returning it
         std::string expected;
         bool restored;
     } cases[] = {
         // The stream stays the default, so the kernel refuses to delete it: both lines, in order.
-        {"restore fails", "api_set_default_history",
-         restoreLine + "\n" + deleteLine + find_err_mess(QUOR_BAD_ARGUMENT) + "\n", false},
-        {"delete fails", "api_delete_history", deleteLine + find_err_mess(QUOR_INJECTED_FAULT) + "\n", true},
+        {"restore fails", "api_set_default_history", false, bothLines, false},
+        {"restore raises", "api_set_default_history", true, bothLines, false},
+        {"delete fails", "api_delete_history", false, deleteOnly, true},
+        {"delete raises", "api_delete_history", true, deleteOnly, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +155,10 @@ TEST_F(ScopeGuardsTest, FailedRestoreAndDeleteAreWrittenNotRaised) {
             HistoryStreamGuard guard;
             guard.SetOwnership(true);
             made = guard.GetCurrent();
-            quor_fault_arm(c.failingCall, 1, QUOR_INJECTED_FAULT);
+            if (c.raises)
+                quor_fault_arm_throw(c.failingCall, 1, QUOR_INJECTED_FAULT);
+            else
+                quor_fault_arm(c.failingCall, 1, QUOR_INJECTED_FAULT);
         }
         EXPECT_EQ(debug.Text(), c.expected);
         EXPECT_EQ(defaultStream(), c.restored ? originalStream : made);
@@ -186,6 +193,100 @@ TEST_F(ScopeGuardsTest, MeshManagerGuardRestoresTheEarlierManagerBeforeDeletingI
     }
     api_set_mesh_manager(originalManager);
     delete earlier;
+}
+
+TEST_F(ScopeGuardsTest, GuardsThatCannotReadTheKernelsSettingInstallNothing) {
+    HISTORY_STREAM* other = newStream();
+    {
+        SCOPED_TRACE("history guard over a stream");
+        quor_fault_arm("api_get_default_history", 1, QUOR_INJECTED_FAULT);
+        HistoryStreamGuard guard(other);
+        EXPECT_EQ(defaultStream(), originalStream);
+        EXPECT_EQ(guard.GetPrevious(), other);
+    }
+    EXPECT_EQ(defaultStream(), originalStream);
+    {
+        SCOPED_TRACE("history guard making its own stream");
+        {
+            quor_fault_arm("api_get_default_history", 1, QUOR_INJECTED_FAULT);
+            HistoryStreamGuard guard;
+            guard.SetOwnership(true);
+            EXPECT_NE(guard.GetCurrent(), nullptr);
+            EXPECT_EQ(defaultStream(), originalStream);
+        }
+        EXPECT_EQ(defaultStream(), originalStream);
+        EXPECT_TRUE(KernelFaultScope::Reached("api_delete_history")) << "the owned stream is still deleted";
+    }
+    auto* earlier = new INDEXED_MESH_MANAGER;
+    api_set_mesh_manager(earlier);
+    {
+        SCOPED_TRACE("mesh manager guard");
+        const int managers = INDEXED_MESH_MANAGER::live_count();
+        {
+            quor_fault_arm("api_get_mesh_manager", 1, QUOR_INJECTED_FAULT);
+            MeshManagerGuard guard;
+            EXPECT_EQ(meshManager(), earlier);
+        }
+        EXPECT_EQ(meshManager(), earlier);
+        EXPECT_EQ(INDEXED_MESH_MANAGER::live_count(), managers);
+    }
+    api_set_mesh_manager(originalManager);
+    delete earlier;
+    EXPECT_TRUE(api_delete_history(other).ok());
+    EXPECT_EQ(debug.Text(), "");
+}
+
+TEST_F(ScopeGuardsTest, MeshManagerGuardWhoseRestoreIsRefusedLeavesNoDeletedManagerInstalled) {
+    auto* earlier = new INDEXED_MESH_MANAGER;
+    struct Case {
+        const char* name;
+        void (*arm)(); // armed inside the guard: call 1 is the restore, call 2 the fallback
+        bool managerKept;
+    } cases[] = {
+        {"restore refused: none installed", [] { quor_fault_arm("api_set_mesh_manager", 1, QUOR_INJECTED_FAULT); },
+         false},
+        {"restore raises: none installed", [] { quor_fault_arm_throw("api_set_mesh_manager", 1, QUOR_INJECTED_FAULT); },
+         false},
+        {"restore and none refused: the guard's manager stays alive and installed",
+         [] {
+             quor_fault_arm("api_set_mesh_manager", 1, QUOR_INJECTED_FAULT);
+             quor_fault_arm("api_set_mesh_manager", 2, QUOR_INJECTED_FAULT);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_set_mesh_manager(earlier);
+        const int managers = INDEXED_MESH_MANAGER::live_count();
+        MESH_MANAGER* guards = nullptr;
+        {
+            MeshManagerGuard guard;
+            guards = meshManager();
+            c.arm();
+        }
+        MESH_MANAGER* now = meshManager();
+        EXPECT_EQ(now, c.managerKept ? guards : nullptr);
+        EXPECT_EQ(INDEXED_MESH_MANAGER::live_count(), managers + (c.managerKept ? 1 : 0));
+        if (c.managerKept) {
+            api_set_mesh_manager(earlier);
+            delete now;
+        }
+        quor_faults_reset();
+    }
+    api_set_mesh_manager(originalManager);
+    delete earlier;
+    EXPECT_EQ(debug.Text(), "");
+}
+
+TEST_F(ScopeGuardsTest, MeshManagerGuardThatCannotInstallGivesItsManagerBack) {
+    for (const char* failingCall : {"api_get_mesh_manager", "api_set_mesh_manager"}) {
+        SCOPED_TRACE(failingCall);
+        const int managers = INDEXED_MESH_MANAGER::live_count();
+        quor_fault_arm_throw(failingCall, 1, QUOR_INJECTED_FAULT);
+        EXPECT_THROW(MeshManagerGuard guard, quor_exception);
+        EXPECT_EQ(INDEXED_MESH_MANAGER::live_count(), managers);
+        EXPECT_EQ(meshManager(), originalManager);
+    }
 }
 
 } // namespace

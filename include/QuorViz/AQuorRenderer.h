@@ -65,8 +65,9 @@ public:
     /// keeps the part id and the extent. Takes the lock; safe from any thread.
     void ClearAll() override;
     /// One render pass. False when it did not run (view missing or not ready, nothing changed,
-    /// a scene node that did not open); true when it ran, also when it ended in an exception,
-    /// which is reported as one line on QELVizCore::dbg.
+    /// a scene node that did not open or whose path the scene builder could not give); true
+    /// when it ran, also when it ended in an exception, which is reported as one line on
+    /// QELVizCore::dbg.
     bool Render() override;
 
     /// Entity id -> render path of its node: annotations from the second renderer, bodies and

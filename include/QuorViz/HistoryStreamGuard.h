@@ -10,13 +10,15 @@ namespace QuorViz {
 /// thread and must end in the reverse order of their construction. Not copyable.
 class QUORVIZ_API HistoryStreamGuard {
 public:
-    /// Installs `stream` (null included) unless it already is the default.
+    /// Installs `stream` (null included) unless it already is the default, or the kernel cannot
+    /// say which stream is (nothing could be put back then; GetPrevious() gives `stream`).
     explicit HistoryStreamGuard(HISTORY_STREAM* stream);
-    /// Makes a new stream (distribution on, one noted state) and installs it. The stream
-    /// outlives the guard unless SetOwnership(true) is called; find it with GetCurrent().
+    /// Makes a new stream (distribution on, one noted state) and installs it, on the same terms.
+    /// The stream outlives the guard unless SetOwnership(true) is called; find it with
+    /// GetCurrent().
     HistoryStreamGuard();
-    /// Restores the previous default, then deletes an owned stream; a failure of either is
-    /// written to QELVizCore::dbg and not raised.
+    /// Restores the previous default, then deletes an owned stream; a failure of either, also
+    /// one raised as a kernel error, is written to QELVizCore::dbg and not raised.
     ~HistoryStreamGuard();
     HistoryStreamGuard(const HistoryStreamGuard&) = delete;
     HistoryStreamGuard& operator=(const HistoryStreamGuard&) = delete;

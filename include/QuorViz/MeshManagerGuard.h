@@ -7,8 +7,12 @@ class MESH_MANAGER;
 namespace QuorViz {
 
 /// Installs a fresh indexed mesh manager as the kernel's process-wide manager for the guard's
-/// lifetime; the end puts the previous manager back (or none) before deleting its own. Takes
-/// no lock; guards must end in the reverse order of their construction. Not copyable.
+/// lifetime; the end puts the previous manager back (or none) before deleting its own. When the
+/// kernel cannot say which manager it holds, the guard installs nothing; when it refuses the
+/// restore, the guard installs none, and when it refuses that too, leaves its own manager alive
+/// rather than deleting one the kernel still holds. A kernel error raised while installing
+/// passes to the caller, with the guard's manager given back. Takes no lock; guards must end in
+/// the reverse order of their construction. Not copyable.
 class QUORVIZ_API MeshManagerGuard {
 public:
     MeshManagerGuard();

@@ -1,4 +1,5 @@
 #include "CriticalSectionScope.h"
+#include "SceneItems.h"
 #include <QELVizCore/RenderingOptions.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QuorViz/AQuorRenderer.h>
@@ -16,10 +17,11 @@ AQuorRenderer::AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore:
       defaultEdgeColor(), defaultVertexColor(), faceOverrideColor(), hasFaceOverrideColor(false), lastState(nullptr),
       lastStateStamp(-1), lastEntityCount(0), pmiRenderer(nullptr), bodyRenderIds(), renderLock() {
     if (sceneBuilder != nullptr) {
-        const QELVizCore::RenderingOptions* options = sceneBuilder->GetRenderingOptions();
-        defaultFaceColor = options->GetDefaultFaceColor();
-        defaultEdgeColor = options->GetDefaultEdgeColor();
-        defaultVertexColor = options->GetDefaultVertexColor();
+        // A builder that offers no options gives the defaults of fresh options, as in the pass.
+        const QELVizCore::RenderingOptions& options = renderingOptionsOf(sceneBuilder);
+        defaultFaceColor = options.GetDefaultFaceColor();
+        defaultEdgeColor = options.GetDefaultEdgeColor();
+        defaultVertexColor = options.GetDefaultVertexColor();
     } else {
         defaultFaceColor = QELVizCore::RGBAColor(0, 1, 0, 255);
     }

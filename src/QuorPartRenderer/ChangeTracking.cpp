@@ -1,3 +1,4 @@
+#include "CriticalSectionScope.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Entity.h>
 #include <QuorKernel/EntityList.h>
@@ -41,6 +42,9 @@ void addAsReplaced(const ENTITY_LIST& touched, ENTITY_LIST& removed, ENTITY_LIST
 } // namespace
 
 bool AQuorRenderer::preRender() {
+    // The records compared here are ClearAll's too: holding the lock (re-entered by the ClearAll
+    // below) puts a ClearAll from another thread wholly before or after the change test.
+    const CriticalSectionScope lock(renderLock);
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
 
     ENTITY_LIST entities;

@@ -7,6 +7,8 @@ namespace QuorViz {
 
 namespace {
 
+/// Named integer attribute of a collection: its group type.
+const char* const groupTypeAttributeName = "ATTRIB_XQUOR_GROUP_TYPE";
 /// Group type whose collections keep their members out of the scene.
 const int manufacturingGroupType = 3;
 

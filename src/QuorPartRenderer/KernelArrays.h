@@ -1,18 +1,10 @@
 #pragma once
+#include "common/SourceFileName.h"
 #include <QuorViz/SharedArrays.h>
 #include <cstddef>
 #include <memory>
 
 namespace QuorViz {
-
-/// The file-name part of a path, for the allocator's bookkeeping: `sourceFileName(__FILE__)`.
-constexpr const char* sourceFileName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-        if (*p == '/' || *p == '\\') name = p + 1;
-    }
-    return name;
-}
 
 /// Where an emitter's arrays come from: its source file's short name and the file's allocation
 /// index, which the kernel's allocator keeps its bookkeeping in (the library never writes it).

@@ -5,12 +5,14 @@
 
 namespace QuorViz {
 
-const char* const showAttributeName = "ATTRIB_XQUOR_SHOW";
-const char* const unboundedPlaneAttributeName = "QELATTRIB_UNBOUNDED_PLANE";
-const char* const groupTypeAttributeName = "ATTRIB_XQUOR_GROUP_TYPE";
-
 namespace {
 
+/// Integer on an entity; 0 hides it.
+const char* const showAttributeName = "ATTRIB_XQUOR_SHOW";
+/// Present on the only face of a sheet; hides the sheet.
+const char* const unboundedPlaneAttributeName = "QELATTRIB_UNBOUNDED_PLANE";
+
+/// The named attribute `name` of `entity` of any type; null when it has none or the lookup fails.
 ATTRIB_GEN_NAME* findNamedAttribute(ENTITY* entity, const char* name) {
     ATTRIB_GEN_NAME* attribute = nullptr;
     const outcome result = api_find_named_attribute(entity, name, attribute);
@@ -26,14 +28,13 @@ bool findIntegerAttribute(ENTITY* entity, const char* name, int& value) {
     return true;
 }
 
-bool hasNamedAttribute(ENTITY* entity, const char* name) { return findNamedAttribute(entity, name) != nullptr; }
-
 bool isHiddenByAttributes(ENTITY* entity) {
     int show = 1;
     bool hidden = findIntegerAttribute(entity, showAttributeName, show) && show == 0;
     ENTITY_LIST faces;
     api_get_faces(entity, faces, 0, nullptr);
-    if (faces.iteration_count() == 1 && hasNamedAttribute(faces.first(), unboundedPlaneAttributeName)) hidden = true;
+    if (faces.iteration_count() == 1 && findNamedAttribute(faces.first(), unboundedPlaneAttributeName) != nullptr)
+        hidden = true;
     return hidden;
 }
 

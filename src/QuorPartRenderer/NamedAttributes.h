@@ -3,18 +3,10 @@ class ENTITY;
 
 namespace QuorViz {
 
-/// Named attributes through which the model steers rendering.
-extern const char* const showAttributeName;           ///< integer on an entity; 0 hides it
-extern const char* const unboundedPlaneAttributeName; ///< presence on the only face of a sheet; hides it
-extern const char* const groupTypeAttributeName;      ///< integer on a collection; 3 excludes its members
-
 /// The value of the named attribute `name` of `entity` when it is an integer attribute
 /// (ATTRIB_GEN_INTEGER): true with `value` set. A missing attribute, a failed lookup or an
 /// attribute of that name of another type all give false with `value` untouched.
 bool findIntegerAttribute(ENTITY* entity, const char* name, int& value);
-
-/// True when `entity` carries a named attribute `name` of any type; a failed lookup gives false.
-bool hasNamedAttribute(ENTITY* entity, const char* name);
 
 /// True when the model hides `entity`: its integer "ATTRIB_XQUOR_SHOW" is 0, or it has exactly
 /// one face and that face carries "QELATTRIB_UNBOUNDED_PLANE" (whatever the show value says).

@@ -1,6 +1,6 @@
+#include "ModelPartId.h"
 #include <QuorKernel/Part.h>
 #include <QuorViz/QUORPARTRenderer.h>
-#include <cstdint>
 
 namespace QuorViz {
 
@@ -33,8 +33,6 @@ void QUORPARTRenderer::getHistoryStreamImpl(HISTORY_STREAM*& out) const {
 
 bool QUORPARTRenderer::isModifiedImpl() const { return part == nullptr || part->is_modified() != 0; }
 
-std::uint64_t QUORPARTRenderer::getPartIDImpl() const {
-    return getSignedId(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(part)));
-}
+std::uint64_t QUORPARTRenderer::getPartIDImpl() const { return partIdOfModel(part); }
 
 } // namespace QuorViz

@@ -1,7 +1,7 @@
+#include "ModelPartId.h"
 #include <QuorKernel/Entity.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorViz/QuorRenderer.h>
-#include <cstdint>
 
 namespace QuorViz {
 
@@ -35,8 +35,6 @@ void QuorRenderer::getHistoryStreamImpl(HISTORY_STREAM*& out) const {
 
 bool QuorRenderer::isModifiedImpl() const { return true; }
 
-std::uint64_t QuorRenderer::getPartIDImpl() const {
-    return getSignedId(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entityList)));
-}
+std::uint64_t QuorRenderer::getPartIDImpl() const { return partIdOfModel(entityList); }
 
 } // namespace QuorViz

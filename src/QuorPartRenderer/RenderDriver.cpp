@@ -20,27 +20,30 @@ bool viewIsReady(const QELVizCore::ARenderer& renderer) {
 }
 
 /// Opens the node the renderer's content goes under and runs `walk` inside it: "QUORPart"
-/// under the host's node when the parent path has 2 or more elements (`parent` then becomes
-/// the opened node's path, or empty when it does not open), otherwise "ROOT" inside a
-/// construction context (`parent` becomes the path of "ROOT"). False when a context does not
-/// open and the model was not walked.
+/// under the host's node when the parent path has 2 or more elements, otherwise "ROOT" inside a
+/// construction context; `parent` becomes the opened node's path. False, with the model not
+/// walked, when a context does not open ("QUORPart" then leaves `parent` empty) or the node's
+/// path cannot be read: what the walk built there could never be cleared again.
 template <class Walk> bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, Walk&& walk) {
     using QELVizCore::Node;
-    if (parent.Length() >= 2) {
+    // Walks in the node just opened, once its path is known.
+    const auto walkHere = [&] {
         QELVizCore::RenderId opened;
-        const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("QUORPart"));
-        if (node.IsOK()) scene->GetCurrentRenderId(opened);
+        if (!scene->GetCurrentRenderId(opened)) return false;
         parent = opened;
-        if (node.IsOK()) walk();
-        return node.IsOK();
+        walk();
+        return true;
+    };
+    if (parent.Length() >= 2) {
+        const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("QUORPart"));
+        if (node.IsOK()) return walkHere();
+        parent = QELVizCore::RenderId();
+        return false;
     }
     const QELVizCore::ConstructionContext construction(scene);
     if (!construction.IsOK()) return false;
     const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("ROOT"));
-    if (!node.IsOK()) return false;
-    scene->GetCurrentRenderId(parent);
-    walk();
-    return true;
+    return node.IsOK() && walkHere();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QELVizCore/Debug.h>
 #include <QuorKernel/Api.h>
+#include <QuorKernel/Errors.h>
 #include <QuorKernel/History.h>
 #include <QuorViz/HistoryStreamGuard.h>
 
@@ -7,17 +8,33 @@ namespace QuorViz {
 
 namespace {
 
-/// Writes one line for a failed `result` of the guard's end, marking the failure handled.
-void reportFailure(outcome& result, const char* prefix) {
+/// Runs one kernel call of the guard's end and writes one line when it fails, marking the
+/// failure handled. A kernel error the call raises counts as a failure with its number: a
+/// destructor must not let it out.
+template <class Call> void reportFailure(const char* prefix, Call&& call) {
+    outcome result;
+    try {
+        result = call();
+    } catch (const quor_exception& error) {
+        result = outcome(error.error_number(), error.get_error_info());
+    }
     if (result.ok()) return;
     result.ignore();
     QELVizCore::dbg << prefix << find_err_mess(result.error_number()) << "\n";
 }
 
+/// Reads the kernel's default stream into `previous`. When the kernel cannot say, `previous`
+/// becomes `current`: the guard then installs nothing, since it could not put the default back.
+bool knowsDefault(HISTORY_STREAM*& previous, HISTORY_STREAM* current) {
+    if (api_get_default_history(previous).ok()) return true;
+    previous = current;
+    return false;
+}
+
 } // namespace
 
 HistoryStreamGuard::HistoryStreamGuard(HISTORY_STREAM* stream) : current(stream), previous(nullptr), owned(false) {
-    api_get_default_history(previous);
+    if (!knowsDefault(previous, current)) return;
     if (current != previous) api_set_default_history(current);
 }
 
@@ -28,20 +45,15 @@ HistoryStreamGuard::HistoryStreamGuard() : current(nullptr), previous(nullptr), 
     stream->set_distribute_flag(1);
     DELTA_STATE* state = nullptr;
     api_note_state(state, stream, 0);
-    api_get_default_history(previous);
-    api_set_default_history(stream);
     current = stream;
+    if (knowsDefault(previous, current)) api_set_default_history(current);
 }
 
 HistoryStreamGuard::~HistoryStreamGuard() {
-    if (current != previous) {
-        outcome restored = api_set_default_history(previous);
-        reportFailure(restored, "*** ERROR ~HistoryStreamGuard : ");
-    }
-    if (current != nullptr && owned) {
-        outcome deleted = api_delete_history(current);
-        reportFailure(deleted, "*** ERROR ~QuorVizPartContainer : ");
-    }
+    if (current != previous)
+        reportFailure("*** ERROR ~HistoryStreamGuard : ", [this] { return api_set_default_history(previous); });
+    if (current != nullptr && owned)
+        reportFailure("*** ERROR ~QuorVizPartContainer : ", [this] { return api_delete_history(current); });
 }
 
 } // namespace QuorViz

@@ -1,4 +1,6 @@
+#include "common/SourceFileName.h"
 #include <QuorKernel/Api.h>
+#include <QuorKernel/Errors.h>
 #include <QuorKernel/Faceting.h>
 #include <QuorViz/MeshManagerGuard.h>
 
@@ -9,21 +11,45 @@ namespace {
 /// The kernel's allocation bookkeeping slot of this source unit.
 int meshManagerAllocIndex = 0;
 
+/// Makes `manager` (null: none) the kernel's; false when the kernel refuses or raises an error,
+/// which a destructor must not let out.
+bool installed(MESH_MANAGER* manager) {
+    try {
+        return api_set_mesh_manager(manager, nullptr).ok();
+    } catch (const quor_exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 MeshManagerGuard::MeshManagerGuard()
-    : manager(new (QUOR_MEM_GENERAL, "MeshManagerGuard.cpp", __LINE__, &meshManagerAllocIndex) INDEXED_MESH_MANAGER),
+    : manager(new (QUOR_MEM_GENERAL, sourceFileName(__FILE__), __LINE__, &meshManagerAllocIndex) INDEXED_MESH_MANAGER),
       previous(nullptr) {
-    api_get_mesh_manager(previous, nullptr);
-    api_set_mesh_manager(manager, nullptr);
+    try {
+        if (!api_get_mesh_manager(previous, nullptr).ok()) {
+            // What the kernel holds is unknown, so it could not be put back: install nothing.
+            delete manager;
+            manager = nullptr;
+            previous = nullptr;
+            return;
+        }
+        api_set_mesh_manager(manager, nullptr);
+    } catch (...) {
+        // No destructor runs for a guard that was not made: its manager, never installed, goes here.
+        delete manager;
+        throw;
+    }
 }
 
 MeshManagerGuard::~MeshManagerGuard() {
-    // Without an earlier manager this installs none, so the kernel keeps no reference to the
-    // manager deleted below.
-    api_set_mesh_manager(previous, nullptr);
+    if (manager == nullptr) return; // it installed nothing
+    // The earlier manager goes back (none when there was none); should the kernel refuse, none
+    // at all, so that it never keeps the manager deleted below. Should it refuse that too, the
+    // manager stays alive and installed: a small leak rather than a dangling manager.
+    const bool released = installed(previous) || installed(nullptr);
     previous = nullptr;
-    delete manager;
+    if (released) delete manager;
     manager = nullptr;
 }
 
