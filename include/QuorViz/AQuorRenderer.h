@@ -38,9 +38,11 @@ namespace QuorViz {
 /// deleted through this virtual destructor. The host owns the model, the scene builder and the
 /// parent render id; the renderer owns only its second (annotation) renderer.
 ///
-/// Threads: `Render` and `ClearAll` serialise on the renderer's lock; picking and extent
-/// queries take no lock and are meant for the rendering thread or the time between passes
-/// (the extent box is published atomically, so extent queries are safe from any thread).
+/// Threads: `Render` and `ClearAll` serialise on the renderer's lock; `Render` also holds
+/// kernelDefaultsLock() (taken first), so passes of renderers on different threads, which all
+/// switch the kernel's process-wide defaults, run one after another. Picking and extent queries
+/// take no renderer lock and are meant for the rendering thread or the time between passes (the
+/// extent box is published atomically, so extent queries are safe from any thread).
 class QUORVIZ_API AQuorRenderer : public QELVizCore::ARenderer {
 public:
     /// Copies every record; the copy gets a lock of its own and no second renderer.
@@ -74,7 +76,8 @@ public:
     /// the part from the records of the last pass, anything else looked up in the model and
     /// resolved by the scene builder. Types 10004 and 10007 give an empty path. False (node
     /// untouched) for type -1, for entities not found, and when there is no scene builder to
-    /// resolve the path. Takes no lock: call it on the rendering thread or between passes.
+    /// resolve the path. Takes no renderer lock (its model lookup holds kernelDefaultsLock()
+    /// through a HistoryStreamGuard): call it on the rendering thread or between passes.
     bool Convert(const QELVizCore::EntityId& entity, QELVizCore::RenderId& node) override;
     /// Render path -> entity id: the second renderer, the part's node, the body records (in
     /// O(log n)), then the scene builder. Always true; `entity` keeps its value when nothing

@@ -1,13 +1,15 @@
 #pragma once
 #include "Export.h"
+#include <mutex>
 
 class HISTORY_STREAM;
 
 namespace QuorViz {
 
 /// Makes a history stream the kernel's process-wide default for the guard's lifetime and puts
-/// the previous default back when it ends. Takes no lock: guards change the default for every
-/// thread and must end in the reverse order of their construction. Not copyable.
+/// the previous default back when it ends. Holds kernelDefaultsLock() for its lifetime, so a
+/// guard on another thread (or a render pass) waits until this one has ended; guards on one
+/// thread must end in the reverse order of their construction. Not copyable.
 class QUORVIZ_API HistoryStreamGuard {
 public:
     /// Installs `stream` (null included) unless it already is the default, or the kernel cannot
@@ -28,6 +30,7 @@ public:
     void SetOwnership(const bool& isOwned) { owned = isOwned; }
 
 private:
+    std::unique_lock<std::recursive_mutex> defaultsLock; // first: taken before, released after the rest
     HISTORY_STREAM* current;
     HISTORY_STREAM* previous;
     bool owned;

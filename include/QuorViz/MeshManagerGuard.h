@@ -1,5 +1,6 @@
 #pragma once
 #include "Export.h"
+#include <mutex>
 
 class INDEXED_MESH_MANAGER;
 class MESH_MANAGER;
@@ -11,8 +12,9 @@ namespace QuorViz {
 /// kernel cannot say which manager it holds, the guard installs nothing; when it refuses the
 /// restore, the guard installs none, and when it refuses that too, leaves its own manager alive
 /// rather than deleting one the kernel still holds. A kernel error raised while installing
-/// passes to the caller, with the guard's manager given back. Takes no lock; guards must end in
-/// the reverse order of their construction. Not copyable.
+/// passes to the caller, with the guard's manager given back. Holds kernelDefaultsLock() for its
+/// lifetime (see KernelDefaultsLock.h); guards on one thread must end in the reverse order of
+/// their construction. Not copyable.
 class QUORVIZ_API MeshManagerGuard {
 public:
     MeshManagerGuard();
@@ -21,6 +23,7 @@ public:
     MeshManagerGuard& operator=(const MeshManagerGuard&) = delete;
 
 private:
+    std::unique_lock<std::recursive_mutex> defaultsLock; // first: taken before, released after the rest
     INDEXED_MESH_MANAGER* manager;
     MESH_MANAGER* previous;
 };

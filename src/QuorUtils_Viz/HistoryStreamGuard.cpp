@@ -3,6 +3,7 @@
 #include <QuorKernel/Errors.h>
 #include <QuorKernel/History.h>
 #include <QuorViz/HistoryStreamGuard.h>
+#include <QuorViz/KernelDefaultsLock.h>
 
 namespace QuorViz {
 
@@ -33,12 +34,14 @@ bool knowsDefault(HISTORY_STREAM*& previous, HISTORY_STREAM* current) {
 
 } // namespace
 
-HistoryStreamGuard::HistoryStreamGuard(HISTORY_STREAM* stream) : current(stream), previous(nullptr), owned(false) {
+HistoryStreamGuard::HistoryStreamGuard(HISTORY_STREAM* stream)
+    : defaultsLock(kernelDefaultsLock()), current(stream), previous(nullptr), owned(false) {
     if (!knowsDefault(previous, current)) return;
     if (current != previous) api_set_default_history(current);
 }
 
-HistoryStreamGuard::HistoryStreamGuard() : current(nullptr), previous(nullptr), owned(false) {
+HistoryStreamGuard::HistoryStreamGuard()
+    : defaultsLock(kernelDefaultsLock()), current(nullptr), previous(nullptr), owned(false) {
     HISTORY_STREAM* stream = nullptr;
     api_create_history(stream);
     if (stream == nullptr) return;

@@ -2,6 +2,7 @@
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Errors.h>
 #include <QuorKernel/Faceting.h>
+#include <QuorViz/KernelDefaultsLock.h>
 #include <QuorViz/MeshManagerGuard.h>
 
 namespace QuorViz {
@@ -24,7 +25,8 @@ bool installed(MESH_MANAGER* manager) {
 } // namespace
 
 MeshManagerGuard::MeshManagerGuard()
-    : manager(new (QUOR_MEM_GENERAL, sourceFileName(__FILE__), __LINE__, &meshManagerAllocIndex) INDEXED_MESH_MANAGER),
+    : defaultsLock(kernelDefaultsLock()),
+      manager(new (QUOR_MEM_GENERAL, sourceFileName(__FILE__), __LINE__, &meshManagerAllocIndex) INDEXED_MESH_MANAGER),
       previous(nullptr) {
     try {
         if (!api_get_mesh_manager(previous, nullptr).ok()) {

@@ -1,0 +1,10 @@
+#include <QuorViz/KernelDefaultsLock.h>
+
+namespace QuorViz {
+
+std::recursive_mutex& kernelDefaultsLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+} // namespace QuorViz
