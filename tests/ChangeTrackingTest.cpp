@@ -222,6 +222,7 @@ TEST_F(ChangeTrackingTest, SecondRendererIsClearedAtEveryCall) {
     model.Part().clear_modified();
     ASSERT_FALSE(renderer.preRender());
     EXPECT_EQ(counts.cleared, 3);
+    renderer.SetPMIRenderer(nullptr); // the double reports into `counts`: delete it while that lives
 }
 
 TEST_F(ChangeTrackingTest, ChangedFacesAndEdgesBetweenTheRecordedStateAndItsSuccessor) {

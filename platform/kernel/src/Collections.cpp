@@ -1,20 +1,20 @@
 #include "Membership.h"
 #include "QuorKernel/Topology.h"
 
-#include <algorithm>
-
 namespace {
 
-// Adds `member` to `members` of `holder` once; posts a change of the holder when it was added.
-void add_member(ENTITY* holder, std::vector<ENTITY*>& members, ENTITY* member) {
-    if (member == nullptr || member == holder || !membership_add(holder, member)) return;
-    members.push_back(member);
+// Adds `member` to the `members` of `holder` once; posts a change of the holder when it was
+// added. A deleted entity is neither held nor holds: its stream frees it with no one knowing.
+void add_member(ENTITY* holder, quor_member_set& members, ENTITY* member) {
+    if (member == nullptr || member == holder || member->is_deleted() || holder->is_deleted()) return;
+    if (!members.insert(member)) return;
+    membership_add(holder, member);
     holder->backup();
 }
 
-void remove_member(ENTITY* holder, std::vector<ENTITY*>& members, ENTITY* member) {
-    if (member == nullptr || !membership_remove(holder, member)) return;
-    members.erase(std::find(members.begin(), members.end(), member));
+void remove_member(ENTITY* holder, quor_member_set& members, ENTITY* member) {
+    if (!members.erase(member)) return;
+    membership_remove(holder, member);
     holder->backup();
 }
 
@@ -23,8 +23,6 @@ void remove_member(ENTITY* holder, std::vector<ENTITY*>& members, ENTITY* member
 void QELCOLLECTION::add(ENTITY* member) { add_member(this, members_, member); }
 
 void QELCOLLECTION::remove(ENTITY* member) { remove_member(this, members_, member); }
-
-ENTITY* QELCOLLECTION::next() const { return cursor_ < members_.size() ? members_[cursor_++] : nullptr; }
 
 void QELGROUP::add(ENTITY* member) { add_member(this, members_, member); }
 

@@ -5,6 +5,7 @@
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
+#include "TopologyWalk.h"
 
 #include <cmath>
 
@@ -31,48 +32,44 @@ public:
     BoxWalk(const QELtransf& t, QELbox& box) : t_(t), box_(box) {}
 
     bool entity(ENTITY* e) {
+        const auto face = [this](FACE* f) { face_box(*f); };
+        const auto edge = [this](EDGE* ed) { edge_box(*ed); };
         switch (e->entity_type()) {
-        case QUOR_BODY_TYPE: {
-            const auto* body = static_cast<const BODY*>(e);
-            for (LUMP* lump : body->lumps())
-                lump_box(*lump);
-            for (WIRE* wire : body->wires())
-                coedges_box(wire->coedges());
-            return ok_;
-        }
+        case QUOR_BODY_TYPE:
+            for_each_face_below(e, face);
+            for_each_wire_edge(*static_cast<BODY*>(e), edge);
+            break;
         case QUOR_LUMP_TYPE:
-            lump_box(*static_cast<LUMP*>(e));
-            return ok_;
         case QUOR_SHELL_TYPE:
-            shell_box(*static_cast<SHELL*>(e));
-            return ok_;
+            for_each_face_below(e, face);
+            break;
         case QUOR_FACE_TYPE:
             face_box(*static_cast<FACE*>(e));
-            return ok_;
+            break;
         case QUOR_LOOP_TYPE:
-            coedges_box(static_cast<LOOP*>(e)->coedges());
-            return ok_;
+            for_each_coedge_edge(static_cast<LOOP*>(e)->coedges(), edge);
+            break;
         case QUOR_WIRE_TYPE:
-            coedges_box(static_cast<WIRE*>(e)->coedges());
-            return ok_;
+            for_each_coedge_edge(static_cast<WIRE*>(e)->coedges(), edge);
+            break;
         case QUOR_COEDGE_TYPE:
             edge_box(*static_cast<COEDGE*>(e)->edge());
-            return ok_;
+            break;
         case QUOR_EDGE_TYPE:
             edge_box(*static_cast<EDGE*>(e));
-            return ok_;
+            break;
         case QUOR_VERTEX_TYPE:
             point(static_cast<VERTEX*>(e)->geometry()->coords());
-            return ok_;
+            break;
         case QUOR_APOINT_TYPE:
             point(static_cast<APOINT*>(e)->coords());
-            return ok_;
+            break;
         case QUOR_WCS_TYPE:
             point(static_cast<WCS*>(e)->origin());
-            return ok_;
+            break;
         case QUOR_FACET_BODY_TYPE:
             facet_body_box(*static_cast<FACET_BODY*>(e));
-            return ok_;
+            break;
         case QUOR_SURFACE_TYPE: // geometry is boxed as the topology that bounds it
         case QUOR_CURVE_TYPE:
         case QUOR_PCURVE_TYPE:
@@ -80,6 +77,7 @@ public:
         default: // collections, groups, attributes
             return false;
         }
+        return ok_;
     }
 
 private:
@@ -114,21 +112,6 @@ private:
         } else {
             ok_ = false;
         }
-    }
-
-    void coedges_box(const std::vector<COEDGE*>& coedges) {
-        for (const COEDGE* c : coedges)
-            edge_box(*c->edge());
-    }
-
-    void lump_box(const LUMP& lump) {
-        for (const SHELL* shell : lump.shells())
-            shell_box(*shell);
-    }
-
-    void shell_box(const SHELL& shell) {
-        for (const FACE* face : shell.faces())
-            face_box(*face);
     }
 
     void face_box(const FACE& face) {
@@ -176,8 +159,7 @@ private:
     // A plane's region is bounded by its loops; without loops it is its parameter rectangle.
     void plane_box(const FACE& face, const PLANE& plane) {
         if (!face.loops().empty()) {
-            for (const LOOP* loop : face.loops())
-                coedges_box(loop->coedges());
+            for_each_face_edge(face, [this](EDGE* edge) { edge_box(*edge); });
             return;
         }
         for (double u : {face.u_range().start_pt(), face.u_range().end_pt()}) {

@@ -7,6 +7,7 @@
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
+#include "TopologyWalk.h"
 
 #include <cmath>
 #include <memory>
@@ -25,20 +26,21 @@ class FacetTargets {
 public:
     /// False for an entity that faceting does not cover.
     bool collect(ENTITY* e) {
+        const auto add_edge = [this](EDGE* edge) {
+            if (seen_.insert(edge).second) edges.push_back(edge);
+        };
+        const auto add_face = [this, &add_edge](FACE* face) {
+            faces.push_back(face);
+            for_each_face_edge(*face, add_edge);
+        };
         switch (e->entity_type()) {
         case QUOR_BODY_TYPE:
-            for (const LUMP* lump : static_cast<BODY*>(e)->lumps())
-                add_lump(*lump);
-            for (const WIRE* wire : static_cast<BODY*>(e)->wires()) {
-                for (const COEDGE* coedge : wire->coedges())
-                    add_edge(coedge->edge());
-            }
+            for_each_face_below(e, add_face);
+            for_each_wire_edge(*static_cast<BODY*>(e), add_edge);
             return true;
         case QUOR_LUMP_TYPE:
-            add_lump(*static_cast<LUMP*>(e));
-            return true;
         case QUOR_SHELL_TYPE:
-            add_shell(*static_cast<SHELL*>(e));
+            for_each_face_below(e, add_face);
             return true;
         case QUOR_FACE_TYPE:
             add_face(static_cast<FACE*>(e));
@@ -55,25 +57,6 @@ public:
     std::vector<EDGE*> edges;
 
 private:
-    void add_lump(const LUMP& lump) {
-        for (const SHELL* shell : lump.shells())
-            add_shell(*shell);
-    }
-    void add_shell(const SHELL& shell) {
-        for (FACE* face : shell.faces())
-            add_face(face);
-    }
-    void add_face(FACE* face) {
-        faces.push_back(face);
-        for (const LOOP* loop : face->loops()) {
-            for (const COEDGE* coedge : loop->coedges())
-                add_edge(coedge->edge());
-        }
-    }
-    void add_edge(EDGE* edge) {
-        if (seen_.insert(edge).second) edges.push_back(edge);
-    }
-
     std::unordered_set<const EDGE*> seen_;
 };
 

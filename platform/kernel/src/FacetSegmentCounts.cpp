@@ -1,5 +1,6 @@
 #include "Faceter.h"
 #include "QuorKernel/Topology.h"
+#include "TopologyWalk.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -19,10 +20,7 @@ int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
         if (is_FACE(members[i])) {
             const auto* face = static_cast<const FACE*>(members[i]);
             own = surface_columns(*face, tol);
-            for (const LOOP* loop : face->loops()) {
-                for (const COEDGE* coedge : loop->coedges())
-                    visit(coedge->edge());
-            }
+            for_each_face_edge(*face, visit);
         } else if (is_EDGE(members[i])) {
             const auto* edge = static_cast<const EDGE*>(members[i]);
             own = curve_segments(*edge, tol);

@@ -73,39 +73,48 @@ private:
     double slope_;
 };
 
-// Surfaces curved both ways give half the chordal tolerance to each direction, so a triangle
-// across a cell's diagonal stays within the whole. Their flat triangles turn across a side by
-// a little more than one grid step, so the step keeps a margin below the normal tolerance.
-double doubly_curved_chordal(const FacetTolerance& tol) { return 0.5 * tol.chordal; }
-double doubly_curved_angle(const FacetTolerance& tol) { return 0.9 * tol.angle; }
-
-class SphereGrid {
+/// What the grids of a sphere and a torus share: rows are latitudes v about the z axis through
+/// the centre, and a node's normal is the direction of its longitude u and latitude v. Curved
+/// both ways, they give half the chordal tolerance to each direction, so a triangle across a
+/// cell's diagonal stays within the whole; their flat triangles turn across a side by a little
+/// more than one grid step, so the step keeps a margin below the normal tolerance.
+class LatitudeGrid {
 public:
-    explicit SphereGrid(const SPHERE& sphere) : sphere_(sphere) {}
-
     struct Row {
         double cv, sv;
     };
     Row row(double v) const { return Row{std::cos(v), std::sin(v)}; }
+    QELunit_vector normal(const Row& r, double cu, double su) const { return sphere_direction(cu, su, r.cv, r.sv); }
+    double u_of(const QELposition& p) const { return std::atan2(p.y() - centre_.y(), p.x() - centre_.x()); }
+
+protected:
+    explicit LatitudeGrid(const QELposition& centre) : centre_(centre) {}
+    /// Segments of an arc of `radius` over `range`, at least `minimum`.
+    static int segments(double radius, const QELinterval& range, const FacetTolerance& tol, int minimum) {
+        return arc_segments(radius, range.length(), 0.5 * tol.chordal, 0.9 * tol.angle, minimum);
+    }
+
+private:
+    QELposition centre_;
+};
+
+class SphereGrid : public LatitudeGrid {
+public:
+    explicit SphereGrid(const SPHERE& sphere) : LatitudeGrid(sphere.centre()), sphere_(sphere) {}
+
     QELposition point(const Row& r, double cu, double su) const {
         return sphere_.centre() + sphere_direction(cu, su, r.cv, r.sv) * sphere_.radius();
     }
-    QELunit_vector normal(const Row& r, double cu, double su) const { return sphere_direction(cu, su, r.cv, r.sv); }
     bool collapsed(double v) const { return std::fabs(std::cos(v)) <= 1e-12; }
-    double u_of(const QELposition& p) const {
-        return std::atan2(p.y() - sphere_.centre().y(), p.x() - sphere_.centre().x());
-    }
     double v_of(const QELposition& p) const {
         return std::asin(std::fmax(-1.0, std::fmin(1.0, (p.z() - sphere_.centre().z()) / sphere_.radius())));
     }
 
     int columns(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(sphere_.radius(), face.u_range().length(), doubly_curved_chordal(tol),
-                            doubly_curved_angle(tol), min_columns(face));
+        return segments(sphere_.radius(), face.u_range(), tol, min_columns(face));
     }
     int rows(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(sphere_.radius(), face.v_range().length(), doubly_curved_chordal(tol),
-                            doubly_curved_angle(tol), 2);
+        return segments(sphere_.radius(), face.v_range(), tol, 2);
     }
     bool wraps_v(const FACE&) const { return false; }
 
@@ -113,34 +122,24 @@ private:
     const SPHERE& sphere_;
 };
 
-class TorusGrid {
+class TorusGrid : public LatitudeGrid {
 public:
-    explicit TorusGrid(const TORUS& torus) : torus_(torus) {}
+    explicit TorusGrid(const TORUS& torus) : LatitudeGrid(torus.centre()), torus_(torus) {}
 
-    struct Row {
-        double cv, sv;
-    };
-    Row row(double v) const { return Row{std::cos(v), std::sin(v)}; }
     QELposition point(const Row& r, double cu, double su) const {
         return torus_point(torus_.centre(), torus_.major_radius(), torus_.minor_radius(), cu, su, r.cv, r.sv);
     }
-    QELunit_vector normal(const Row& r, double cu, double su) const { return sphere_direction(cu, su, r.cv, r.sv); }
     bool collapsed(double) const { return false; }
-    double u_of(const QELposition& p) const {
-        return std::atan2(p.y() - torus_.centre().y(), p.x() - torus_.centre().x());
-    }
     double v_of(const QELposition& p) const {
         const QELvector rel = p - torus_.centre();
         return std::atan2(rel.z(), std::hypot(rel.x(), rel.y()) - torus_.major_radius());
     }
 
     int columns(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(torus_.major_radius() + torus_.minor_radius(), face.u_range().length(),
-                            doubly_curved_chordal(tol), doubly_curved_angle(tol), min_columns(face));
+        return segments(torus_.major_radius() + torus_.minor_radius(), face.u_range(), tol, min_columns(face));
     }
     int rows(const FACE& face, const FacetTolerance& tol) const {
-        return arc_segments(torus_.minor_radius(), face.v_range().length(), doubly_curved_chordal(tol),
-                            doubly_curved_angle(tol), wraps_v(face) ? 3 : 1);
+        return segments(torus_.minor_radius(), face.v_range(), tol, wraps_v(face) ? 3 : 1);
     }
     bool wraps_v(const FACE& face) const { return full_turn(face.v_range()); }
 

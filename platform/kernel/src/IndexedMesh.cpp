@@ -12,6 +12,13 @@ const QELunit_vector kNoNormal(0.0, 0.0, 0.0);
 
 bool within(int index, int count) { return index >= 0 && index < count; }
 
+// Steps a cursor that stands on one of `count` elements; nonzero when it could step.
+int step(int& index, int count) {
+    if (!within(index, count)) return 0;
+    ++index;
+    return 1;
+}
+
 } // namespace
 
 int INDEXED_MESH::add_node(const QELposition& p, const QELunit_vector& n) {
@@ -63,11 +70,7 @@ int INDEXED_MESH::first_node(MESH_NODE& node) const {
     return 1;
 }
 
-int INDEXED_MESH::next_node(MESH_NODE& node) const {
-    if (!within(node.index, node_count())) return 0;
-    ++node.index;
-    return 1;
-}
+int INDEXED_MESH::next_node(MESH_NODE& node) const { return step(node.index, node_count()); }
 
 const QELposition& INDEXED_MESH::node_position(const MESH_NODE& node) const {
     return within(node.index, node_count()) ? positions_[static_cast<std::size_t>(node.index)] : kNoPosition;
@@ -82,11 +85,7 @@ int INDEXED_MESH::first_polygon(MESH_POLYGON& polygon) const {
     return 1;
 }
 
-int INDEXED_MESH::next_polygon(MESH_POLYGON& polygon) const {
-    if (!within(polygon.index, polygon_count())) return 0;
-    ++polygon.index;
-    return 1;
-}
+int INDEXED_MESH::next_polygon(MESH_POLYGON& polygon) const { return step(polygon.index, polygon_count()); }
 
 int INDEXED_MESH::polygon_node_count(const MESH_POLYGON& polygon) const {
     if (!within(polygon.index, polygon_count())) return 0;
@@ -102,9 +101,7 @@ int INDEXED_MESH::first_polynode(const MESH_POLYGON& polygon, MESH_POLYNODE& cor
 }
 
 int INDEXED_MESH::next_polynode(MESH_POLYNODE& corner) const {
-    if (!within(corner.corner, polygon_node_count(MESH_POLYGON{corner.polygon}))) return 0;
-    ++corner.corner;
-    return 1;
+    return step(corner.corner, polygon_node_count(MESH_POLYGON{corner.polygon}));
 }
 
 int INDEXED_MESH::polynode_node_index(const MESH_POLYNODE& corner) const {

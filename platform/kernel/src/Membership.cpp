@@ -1,6 +1,7 @@
 #include "Membership.h"
 
-#include <algorithm>
+#include "QuorKernel/MemberSet.h"
+
 #include <mutex>
 #include <unordered_map>
 
@@ -8,7 +9,7 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<const ENTITY*, std::vector<ENTITY*>> holders;
+    std::unordered_map<const ENTITY*, quor_member_set> holders; // member -> its holders
 };
 
 Registry& registry() {
@@ -18,31 +19,24 @@ Registry& registry() {
 
 } // namespace
 
-bool membership_add(ENTITY* holder, ENTITY* member) {
+void membership_add(ENTITY* holder, ENTITY* member) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    std::vector<ENTITY*>& holders = r.holders[member];
-    if (std::find(holders.begin(), holders.end(), holder) != holders.end()) return false;
-    holders.push_back(holder);
-    return true;
+    r.holders[member].insert(holder);
 }
 
-bool membership_remove(ENTITY* holder, ENTITY* member) {
+void membership_remove(const ENTITY* holder, const ENTITY* member) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.holders.find(member);
-    if (it == r.holders.end()) return false;
-    std::vector<ENTITY*>& holders = it->second;
-    auto pos = std::find(holders.begin(), holders.end(), holder);
-    if (pos == holders.end()) return false;
-    holders.erase(pos);
-    if (holders.empty()) r.holders.erase(it);
-    return true;
+    if (it == r.holders.end()) return;
+    it->second.erase(holder);
+    if (it->second.size() == 0) r.holders.erase(it);
 }
 
 std::vector<ENTITY*> membership_holders(const ENTITY* member) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.holders.find(member);
-    return it == r.holders.end() ? std::vector<ENTITY*>() : it->second;
+    return it == r.holders.end() ? std::vector<ENTITY*>() : it->second.items();
 }

@@ -4,11 +4,12 @@
 class ENTITY;
 
 /// Which collections and groups hold an entity, so that deleting the entity can take it out
-/// of them without searching every collection. Process-wide and thread-safe.
+/// of them without searching every collection. Adding and forgetting take constant time.
+/// Process-wide and thread-safe.
 
-/// Records that `holder` holds `member`; false when it already did.
-bool membership_add(ENTITY* holder, ENTITY* member);
-/// Forgets that `holder` holds `member`; false when it did not.
-bool membership_remove(ENTITY* holder, ENTITY* member);
+/// Records that `holder` holds `member` (once, however often it is called).
+void membership_add(ENTITY* holder, ENTITY* member);
+/// Forgets that `holder` holds `member`.
+void membership_remove(const ENTITY* holder, const ENTITY* member);
 /// The collections and groups holding `member`, in the order they took it.
 std::vector<ENTITY*> membership_holders(const ENTITY* member);

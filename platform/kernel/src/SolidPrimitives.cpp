@@ -24,20 +24,19 @@ BODY* make_frustum(double r0, double r1, double h) {
     const QELposition base(0, 0, -h / 2), top(0, 0, h / 2);
     auto* lateral = new FACE(new CONE(base, up, ref, r0, r1, h), false, QELinterval(0, kTwoPi), QELinterval(0, h));
     std::vector<FACE*> faces{lateral};
-    if (r0 > 0.0) {
-        EDGE* circle = b.circle_edge(base, up, ref, r0);
-        TopologyBuilder::add_loop(lateral, {TopologyBuilder::coedge(circle, false, true)});
-        auto* cap = new FACE(new PLANE(base, down, ref), false, QELinterval(-r0, r0), QELinterval(-r0, r0));
-        TopologyBuilder::add_loop(cap, {TopologyBuilder::coedge(circle, true, false)});
+    // An end circle of radius r > 0: a loop of the lateral face and the single loop of a cap
+    // facing `outward`, which uses the circle the other way round.
+    const auto end_circle = [&](const QELposition& centre, double r, const QELunit_vector& outward,
+                                bool lateral_reversed) {
+        if (r <= 0.0) return;
+        EDGE* circle = b.circle_edge(centre, up, ref, r);
+        TopologyBuilder::add_loop(lateral, {TopologyBuilder::coedge(circle, lateral_reversed, true)});
+        auto* cap = new FACE(new PLANE(centre, outward, ref), false, QELinterval(-r, r), QELinterval(-r, r));
+        TopologyBuilder::add_loop(cap, {TopologyBuilder::coedge(circle, !lateral_reversed, false)});
         faces.push_back(cap);
-    }
-    if (r1 > 0.0) {
-        EDGE* circle = b.circle_edge(top, up, ref, r1);
-        TopologyBuilder::add_loop(lateral, {TopologyBuilder::coedge(circle, true, true)});
-        auto* cap = new FACE(new PLANE(top, up, ref), false, QELinterval(-r1, r1), QELinterval(-r1, r1));
-        TopologyBuilder::add_loop(cap, {TopologyBuilder::coedge(circle, false, false)});
-        faces.push_back(cap);
-    }
+    };
+    end_circle(base, r0, down, false);
+    end_circle(top, r1, up, true);
     return shell_body(faces, b);
 }
 

@@ -4,6 +4,19 @@
 
 #include <cmath>
 
+namespace {
+
+// Makes `parent` the owner of each of `children` and appends them to its list `slots`.
+template <typename Child>
+void link_children(ENTITY* parent, std::vector<Child*>& slots, const std::vector<Child*>& children) {
+    for (Child* child : children) {
+        child->set_owner(parent);
+        slots.push_back(child);
+    }
+}
+
+} // namespace
+
 VERTEX* TopologyBuilder::vertex(const QELposition& p) {
     auto* v = new VERTEX(new APOINT(p));
     loose_.push_back(v);
@@ -38,12 +51,8 @@ COEDGE* TopologyBuilder::coedge(EDGE* edge, bool reversed, bool with_pcurve) {
 
 void TopologyBuilder::add_loop(FACE* face, const std::vector<COEDGE*>& coedges) {
     auto* loop = new LOOP;
-    for (COEDGE* c : coedges) {
-        c->set_owner(loop);
-        loop->coedges_rw().push_back(c);
-    }
-    loop->set_owner(face);
-    face->loops_rw().push_back(loop);
+    link_children(loop, loop->coedges_rw(), coedges);
+    link_children(face, face->loops_rw(), {loop});
 }
 
 FACE* TopologyBuilder::polygon_face(const std::vector<VERTEX*>& ring, const QELunit_vector& normal) {
@@ -106,14 +115,9 @@ BODY* shell_body(const std::vector<FACE*>& faces, TopologyBuilder& builder) {
     auto* body = new BODY;
     auto* lump = new LUMP;
     auto* shell = new SHELL;
-    for (FACE* f : faces) {
-        f->set_owner(shell);
-        shell->faces_rw().push_back(f);
-    }
-    shell->set_owner(lump);
-    lump->shells_rw().push_back(shell);
-    lump->set_owner(body);
-    body->lumps_rw().push_back(lump);
+    link_children(shell, shell->faces_rw(), faces);
+    link_children(lump, lump->shells_rw(), {shell});
+    link_children(body, body->lumps_rw(), {lump});
     builder.adopt_into(body);
     return body;
 }
@@ -121,12 +125,8 @@ BODY* shell_body(const std::vector<FACE*>& faces, TopologyBuilder& builder) {
 BODY* wire_body(const std::vector<COEDGE*>& coedges, TopologyBuilder& builder) {
     auto* body = new BODY;
     auto* wire = new WIRE;
-    for (COEDGE* c : coedges) {
-        c->set_owner(wire);
-        wire->coedges_rw().push_back(c);
-    }
-    wire->set_owner(body);
-    body->wires_rw().push_back(wire);
+    link_children(wire, wire->coedges_rw(), coedges);
+    link_children(body, body->wires_rw(), {wire});
     builder.adopt_into(body);
     return body;
 }

@@ -2,31 +2,13 @@
 #include "QuorKernel/EntityList.h"
 #include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
+#include "TopologyWalk.h"
 
 // Each query walks the structure in order and adds what it finds to the output list, whose
 // hash index keeps every entity once. Geometry (surface, curve, pcurve, point) answers for the
 // topology that owns it.
 
 namespace {
-
-template <typename Visit> void for_each_face_below(ENTITY* e, Visit visit) {
-    switch (e->entity_type()) {
-    case QUOR_BODY_TYPE:
-        for (LUMP* lump : static_cast<BODY*>(e)->lumps())
-            for_each_face_below(lump, visit);
-        break;
-    case QUOR_LUMP_TYPE:
-        for (SHELL* shell : static_cast<LUMP*>(e)->shells())
-            for_each_face_below(shell, visit);
-        break;
-    case QUOR_SHELL_TYPE:
-        for (FACE* face : static_cast<SHELL*>(e)->faces())
-            visit(face);
-        break;
-    default:
-        break;
-    }
-}
 
 void add_faces(ENTITY* e, ENTITY_LIST& out) {
     switch (e->entity_type()) {
@@ -63,35 +45,26 @@ void add_faces(ENTITY* e, ENTITY_LIST& out) {
     }
 }
 
-void add_coedge_edges(const std::vector<COEDGE*>& coedges, ENTITY_LIST& out) {
-    for (COEDGE* c : coedges)
-        out.add(c->edge());
-}
-
-void add_face_edges(FACE* face, ENTITY_LIST& out) {
-    for (LOOP* loop : face->loops())
-        add_coedge_edges(loop->coedges(), out);
-}
-
 void add_edges(ENTITY* e, ENTITY_LIST& out) {
+    const auto add = [&out](EDGE* edge) { out.add(edge); };
+    const auto add_face_edges = [&add](FACE* face) { for_each_face_edge(*face, add); };
     switch (e->entity_type()) {
     case QUOR_BODY_TYPE:
-        for_each_face_below(e, [&out](FACE* f) { add_face_edges(f, out); });
-        for (WIRE* wire : static_cast<BODY*>(e)->wires())
-            add_coedge_edges(wire->coedges(), out);
+        for_each_face_below(e, add_face_edges);
+        for_each_wire_edge(*static_cast<BODY*>(e), add);
         break;
     case QUOR_LUMP_TYPE:
     case QUOR_SHELL_TYPE:
-        for_each_face_below(e, [&out](FACE* f) { add_face_edges(f, out); });
+        for_each_face_below(e, add_face_edges);
         break;
     case QUOR_FACE_TYPE:
-        add_face_edges(static_cast<FACE*>(e), out);
+        add_face_edges(static_cast<FACE*>(e));
         break;
     case QUOR_LOOP_TYPE:
-        add_coedge_edges(static_cast<LOOP*>(e)->coedges(), out);
+        for_each_coedge_edge(static_cast<LOOP*>(e)->coedges(), add);
         break;
     case QUOR_WIRE_TYPE:
-        add_coedge_edges(static_cast<WIRE*>(e)->coedges(), out);
+        for_each_coedge_edge(static_cast<WIRE*>(e)->coedges(), add);
         break;
     case QUOR_COEDGE_TYPE:
         out.add(static_cast<COEDGE*>(e)->edge());

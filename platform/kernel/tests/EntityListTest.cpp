@@ -58,6 +58,55 @@ TEST_F(EntityListTest, UncheckedAddKeepsDuplicatesFindable) {
     EXPECT_EQ(list.iteration_count(), 1);
 }
 
+TEST_F(EntityListTest, CopiesHandTheIndexOnInTheirOrder) {
+    ENTITY_LIST list;
+    list.add(points_[0]);
+    list.add(points_[1]);
+    list.add(points_[0], 0);
+    list.add(points_[1], 0);
+    list.add(points_[0], 0);
+    struct Step {
+        APOINT* removed;
+        int removed_at, next_lookup;
+    };
+    const Step steps[] = {{points_[0], 0, 2}, {points_[0], 2, 4}, {points_[1], 1, 3}, {points_[0], 4, -1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.removed_at);
+        EXPECT_EQ(list.remove(s.removed), s.removed_at);
+        EXPECT_EQ(list.lookup(s.removed), s.next_lookup);
+    }
+    // Copies of a copy that is left chain on after it.
+    EXPECT_EQ(list.add(points_[1], 0), 5);
+    EXPECT_EQ(list.remove(points_[1]), 3);
+    EXPECT_EQ(list.lookup(points_[1]), 5);
+    EXPECT_EQ(list.remove(points_[1]), 5);
+    EXPECT_EQ(list.remove(points_[1]), -1);
+    EXPECT_EQ(list.iteration_count(), 0);
+    EXPECT_EQ(list.first(), nullptr);
+}
+
+TEST_F(EntityListTest, DrainingFromTheFrontGivesEveryEntityInOrder) {
+    ENTITY_LIST list;
+    std::vector<ENTITY*> added;
+    for (int round = 0; round < 50; ++round) {
+        for (APOINT* p : points_) {
+            list.add(p, 0);
+            added.push_back(p);
+        }
+    }
+    std::vector<ENTITY*> drained;
+    while (ENTITY* e = list.first()) {
+        drained.push_back(e);
+        list.remove(e);
+    }
+    EXPECT_EQ(drained, added);
+    list.add(points_[2]);
+    EXPECT_EQ(list.first(), points_[2]);
+    list.clear();
+    list.add(points_[3]);
+    EXPECT_EQ(list.first(), points_[3]);
+}
+
 TEST_F(EntityListTest, CopiesAreIndependentAndListsMerge) {
     ENTITY_LIST a;
     a.add(points_[0]);

@@ -100,7 +100,7 @@ TEST_F(ErrorTrappingTest, ErrorMarkCountsOpenBlocksPerThread) {
     EXPECT_EQ(get_error_mark(), outer); // restored on unwinding
 }
 
-TEST_F(ErrorTrappingTest, ProblemListKeepsFailedResultsOfTypeOne) {
+TEST_F(ErrorTrappingTest, ProblemListKeepsFailedResultsOfTypeOneFromEveryThread) {
     outcome good;
     outcome bad(QUOR_NO_MESH);
     problems_list_prop::process_result(good);

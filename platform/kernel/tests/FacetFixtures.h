@@ -61,24 +61,6 @@ inline std::vector<QELposition> read_chain(EDGE* edge) {
     return out;
 }
 
-inline std::vector<FACE*> faces_of(ENTITY* e) {
-    ENTITY_LIST list;
-    EXPECT_TRUE(api_get_faces(e, list).ok());
-    std::vector<FACE*> out;
-    for (ENTITY* f : entities_of(list))
-        out.push_back(static_cast<FACE*>(f));
-    return out;
-}
-
-inline std::vector<EDGE*> edges_of(ENTITY* e) {
-    ENTITY_LIST list;
-    EXPECT_TRUE(api_get_edges(e, list).ok());
-    std::vector<EDGE*> out;
-    for (ENTITY* f : entities_of(list))
-        out.push_back(static_cast<EDGE*>(f));
-    return out;
-}
-
 inline bool same_position(const QELposition& a, const QELposition& b) {
     return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
 }

@@ -53,15 +53,6 @@ QELposition coedge_end(const COEDGE* c) {
     return (c->reversed() ? c->edge()->start() : c->edge()->end())->geometry()->coords();
 }
 
-std::vector<FACE*> faces_of(BODY* body) {
-    ENTITY_LIST list;
-    EXPECT_TRUE(api_get_faces(body, list).ok());
-    std::vector<FACE*> out;
-    for (ENTITY* e : entities_of(list))
-        out.push_back(static_cast<FACE*>(e));
-    return out;
-}
-
 // The direction a planar loop turns about: Newell normal of its straight sides, or the
 // circle's axis (flipped for a coedge against it) for a loop of one circle.
 QELvector loop_turn(const LOOP* loop) {

@@ -34,3 +34,16 @@ inline std::vector<ENTITY*> entities_of(const ENTITY_LIST& list) {
         out.push_back(e);
     return out;
 }
+
+/// What the topology query `query` (api_get_faces, api_get_edges, ...) gives for `e`, in order.
+template <typename T> std::vector<T*> queried(outcome (*query)(ENTITY*, ENTITY_LIST&, int, QUOR_OPTIONS*), ENTITY* e) {
+    ENTITY_LIST list;
+    EXPECT_TRUE(query(e, list, 0, nullptr).ok());
+    std::vector<T*> out;
+    for (ENTITY* found : entities_of(list))
+        out.push_back(static_cast<T*>(found));
+    return out;
+}
+
+inline std::vector<FACE*> faces_of(ENTITY* e) { return queried<FACE>(&api_get_faces, e); }
+inline std::vector<EDGE*> edges_of(ENTITY* e) { return queried<EDGE>(&api_get_edges, e); }

@@ -32,6 +32,22 @@ protected:
         return Answer{f.count(), ed.count(), v.count()};
     }
 
+    struct Case {
+        const char* name;
+        ENTITY* entity;
+        Answer expected;
+    };
+
+    static void expect_answers(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Answer a = ask(c.entity);
+            EXPECT_EQ(a.faces, c.expected.faces);
+            EXPECT_EQ(a.edges, c.expected.edges);
+            EXPECT_EQ(a.vertices, c.expected.vertices);
+        }
+    }
+
     BODY* block_ = nullptr;
     FACE* face_ = nullptr;
     COEDGE* coedge_ = nullptr;
@@ -40,13 +56,8 @@ protected:
 };
 
 TEST_F(TopologyQueriesTest, EveryKindAnswersWithTheTopologyItBoundsOrUses) {
-    struct Case {
-        const char* name;
-        ENTITY* entity;
-        Answer expected;
-    };
     LUMP* lump = block_->lumps()[0];
-    const Case cases[] = {
+    expect_answers({
         {"body", block_, {6, 12, 8}},
         {"lump", lump, {6, 12, 8}},
         {"shell", lump->shells()[0], {6, 12, 8}},
@@ -58,14 +69,7 @@ TEST_F(TopologyQueriesTest, EveryKindAnswersWithTheTopologyItBoundsOrUses) {
         {"point of a vertex", vertex_->geometry(), {3, 3, 1}},
         {"surface", face_->geometry(), {1, 4, 4}},
         {"curve", edge_->geometry(), {2, 1, 2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Answer a = ask(c.entity);
-        EXPECT_EQ(a.faces, c.expected.faces);
-        EXPECT_EQ(a.edges, c.expected.edges);
-        EXPECT_EQ(a.vertices, c.expected.vertices);
-    }
+    });
 }
 
 TEST_F(TopologyQueriesTest, GeometryOfCurvedFacesAndWiresAnswersToo) {
@@ -76,25 +80,13 @@ TEST_F(TopologyQueriesTest, GeometryOfCurvedFacesAndWiresAnswersToo) {
     ENTITY_LIST faces;
     ASSERT_TRUE(api_get_faces(cylinder, faces).ok());
     const COEDGE* lateral_base = static_cast<FACE*>(faces[0])->loops()[0]->coedges()[0];
-    struct Case {
-        const char* name;
-        ENTITY* entity;
-        Answer expected;
-    };
-    const Case cases[] = {
+    expect_answers({
         {"pcurve: its coedge's face, edge and vertex", lateral_base->geometry(), {1, 1, 1}},
         {"closed circle edge: both faces, one vertex", lateral_base->edge(), {2, 1, 1}},
         {"wire body", wire, {0, 2, 3}},
         {"wire", wire->wires()[0], {0, 2, 3}},
         {"middle vertex of a wire", wire->wires()[0]->coedges()[0]->edge()->end(), {0, 2, 1}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Answer a = ask(c.entity);
-        EXPECT_EQ(a.faces, c.expected.faces);
-        EXPECT_EQ(a.edges, c.expected.edges);
-        EXPECT_EQ(a.vertices, c.expected.vertices);
-    }
+    });
 }
 
 TEST_F(TopologyQueriesTest, EntitiesWithoutTopologyGiveEmptyListsAndNullFails) {
@@ -147,21 +139,9 @@ TEST_F(TopologyQueriesTest, FreeEntitiesAnswerForTheirOwnTopology) {
         api_make_free_planar_face({QELposition(0, 0, 0), QELposition(2, 0, 0), QELposition(1, 2, 0)}, face).ok());
     ASSERT_TRUE(api_make_free_arc_edge(QELposition(), QELvector(0, 0, 1), 1, 0, 1, arc).ok());
     ASSERT_TRUE(api_make_free_vertex(QELposition(5, 5, 5), vertex).ok());
-    struct Case {
-        const char* name;
-        ENTITY* entity;
-        Answer expected;
-    };
-    const Case cases[] = {
-        {"free face", face, {1, 3, 3}}, {"free arc", arc, {0, 1, 2}}, {"free vertex", vertex, {0, 0, 1}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Answer a = ask(c.entity);
-        EXPECT_EQ(a.faces, c.expected.faces);
-        EXPECT_EQ(a.edges, c.expected.edges);
-        EXPECT_EQ(a.vertices, c.expected.vertices);
-        EXPECT_EQ(c.entity->owner(), nullptr);
-    }
+    expect_answers({{"free face", face, {1, 3, 3}}, {"free arc", arc, {0, 1, 2}}, {"free vertex", vertex, {0, 0, 1}}});
+    for (ENTITY* e : std::initializer_list<ENTITY*>{face, arc, vertex})
+        EXPECT_EQ(e->owner(), nullptr) << e->type_name();
     ENTITY_LIST edges;
     ASSERT_TRUE(api_get_edges(face, edges).ok());
     for (ENTITY* e : entities_of(edges)) {

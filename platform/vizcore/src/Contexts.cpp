@@ -22,11 +22,8 @@ ConstructionContext::ConstructionContext(SceneBuilder* builder) {
     ok_ = builder != nullptr && builder->OpenConstruction();
 }
 
-ConstructionContext::~ConstructionContext() {
-    if (ok_) builder_->CloseConstruction();
-    // The batch opened no node, so the base must close none.
-    ok_ = false;
-}
+// The batch opened no node, so the base must close none.
+ConstructionContext::~ConstructionContext() { ok_ = false; }
 
 SceneContext::SceneContext(SceneBuilder* builder, std::uint64_t id, const UString& name) {
     builder_ = builder;

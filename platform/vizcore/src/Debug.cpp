@@ -91,12 +91,12 @@ private:
     std::vector<std::string*> captures_;
 };
 
-// Defined before `dbg` so that it is built before and destroyed after the stream.
+// Built before any thread's `dbg` and destroyed after the main thread's.
 LineSyncBuf debugBuffer;
 
 } // namespace
 
-std::ostream dbg(&debugBuffer);
+thread_local std::ostream dbg(&debugBuffer);
 
 struct DebugCapture::Impl {
     std::string text;

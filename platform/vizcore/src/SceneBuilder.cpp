@@ -209,14 +209,7 @@ void SceneBuilder::CloseNode() {
 
 bool SceneBuilder::OpenConstruction() {
     Lock lock(mutex_);
-    if (knobs_.refuseConstruction) return false;
-    ++construction_;
-    return true;
-}
-
-void SceneBuilder::CloseConstruction() {
-    Lock lock(mutex_);
-    if (construction_ > 0) --construction_;
+    return !knobs_.refuseConstruction;
 }
 
 SceneNode* SceneBuilder::FindLocked(const RenderId& node) const {

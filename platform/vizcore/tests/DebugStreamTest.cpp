@@ -62,3 +62,12 @@ TEST(DebugStream, LinesOfConcurrentWritersStayWhole) {
     }
     EXPECT_EQ(count, threads * lines);
 }
+
+TEST(DebugStream, FormattingStateStaysWithItsThread) {
+    DebugCapture capture;
+    dbg << std::hex << std::showbase;
+    std::thread([] { dbg << 255 << " on a worker" << std::endl; }).join();
+    dbg << 255 << std::endl;
+    dbg << std::dec << std::noshowbase;
+    EXPECT_EQ(capture.Text(), "255 on a worker\n0xff\n");
+}

@@ -2,9 +2,17 @@
 #include "Errors.h"
 #include "Values.h"
 
-/// The kernel's API. Every call returns an `outcome`; out-arguments are written only on
-/// success unless stated. `QUOR_OPTIONS` are accepted for compatibility and may be null.
-/// Each call is a fault point (see Faults.h) named after the function.
+/// The kernel's API. Every call returns an `outcome`: ok, or the error number of what went
+/// wrong (QUOR_NULL_ENTITY for a null entity, QUOR_DELETED_ENTITY for a deleted one where the
+/// call needs a live one, QUOR_WRONG_TYPE, QUOR_BAD_ARGUMENT, ...). Out-arguments are written
+/// only on success unless stated. These calls throw nothing but std::bad_alloc and the
+/// quor_exception of a fault armed to throw: each call is a fault point named after the
+/// function (Faults.h). `QUOR_OPTIONS` are accepted for compatibility and may be null.
+///
+/// Threads: one thread at a time builds, changes or facets models and asks for kernel ids
+/// (entities post to their shared history stream); read-only calls (topology, boxes, attribute
+/// and colour lookups) may run on several threads while no thread changes the model. The
+/// default-stream and mesh-manager slots are thread-safe.
 
 class ENTITY;
 class ENTITY_LIST;
@@ -19,67 +27,107 @@ class ATTRIB_GEN_NAME;
 class QUOR_OPTIONS;
 class QELbox_options;
 
-// Topology queries: the faces, edges or vertices that `e` bounds, is bounded by, or uses,
-// each once, in a stable order, appended to `out`. Works on bodies, lumps, shells, faces,
-// loops, coedges, edges, vertices, points, wires, and on SURFACE, CURVE and PCURVE entities
-// (the topology that uses them). `pattern` is accepted for compatibility (0).
+/// Topology queries: the faces, edges or vertices that `e` bounds, is bounded by, or uses,
+/// each once, in the order of the structure, appended to `out` (what `out` holds already is
+/// kept and not repeated). Works on bodies, lumps, shells, faces, loops, coedges, edges,
+/// vertices, points, wires, and on SURFACE, CURVE and PCURVE entities (the topology that uses
+/// them); other entities give nothing. A deleted entity answers with the topology it had.
+/// QUOR_NULL_ENTITY for null. `pattern` is accepted for compatibility (0).
 outcome api_get_faces(ENTITY* e, ENTITY_LIST& out, int pattern = 0, QUOR_OPTIONS* ao = nullptr);
 outcome api_get_edges(ENTITY* e, ENTITY_LIST& out, int pattern = 0, QUOR_OPTIONS* ao = nullptr);
 outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out, int pattern = 0, QUOR_OPTIONS* ao = nullptr);
 
-/// Box of `e` in model coordinates (owner transform applied). Fails for entities without
-/// geometry (collections, groups, attributes).
+/// Box of `e` in model coordinates (owner transform applied): `low` and `high` corners, exact
+/// for the analytic geometry. QUOR_WRONG_TYPE for entities without geometry (collections,
+/// groups, attributes); an entity with geometry but nothing in it (a facet body without
+/// faces) gives the zero box. `bo` is accepted for compatibility and may be null.
 outcome api_get_entity_box(ENTITY* e, QELposition& low, QELposition& high, QELbox_options* bo = nullptr,
                            QUOR_OPTIONS* ao = nullptr);
 
-// Ids: an entity gets its kernel id on first request (unique in the process, posts nothing).
+/// The kernel id of `e`: given on first request, unique in the process, never reused, and
+/// derived data (posts nothing, leaves the part's modified flag alone).
 outcome api_get_entity_id(ENTITY* e, int& id);
-/// The entity of kernel id `id` in `stream` (null: the default stream); `e` null when none.
+/// The live entity of kernel id `id` in `stream` (null: the default stream); succeeds with `e`
+/// null when there is none (unknown id, deleted entity, another stream). QUOR_NO_HISTORY when
+/// `stream` is null and there is no default stream.
 outcome api_get_entity_from_id(int id, ENTITY*& e, HISTORY_STREAM* stream = nullptr);
 
-// Attributes.
-/// The first generic named attribute `name` on `e`; fails (QUOR_NO_SUCH_ENTITY) when absent.
+// Attributes. An attribute is owned by its entity and deleted with it (Attributes.h); the
+// pointers these calls give stay readable until the attribute's stream is deleted.
+/// The first generic named attribute `name` on `e` (presence-only, integer or real); fails
+/// with QUOR_NO_SUCH_ENTITY when absent and QUOR_BAD_ARGUMENT for a null name.
 outcome api_find_named_attribute(ENTITY* e, const char* name, ATTRIB_GEN_NAME*& attrib, QUOR_OPTIONS* ao = nullptr);
+/// Attaches a generic named attribute `name` (presence only, or carrying `value`) to `e`,
+/// replacing one of the same name; posts a change of `e`. QUOR_BAD_ARGUMENT for a null name.
 outcome api_add_generic_named_attribute(ENTITY* e, const char* name, QUOR_OPTIONS* ao = nullptr);
 outcome api_add_generic_named_attribute(ENTITY* e, const char* name, int value, QUOR_OPTIONS* ao = nullptr);
 outcome api_add_generic_named_attribute(ENTITY* e, const char* name, double value, QUOR_OPTIONS* ao = nullptr);
+/// Deletes the generic named attribute `name` of `e` and posts a change of `e`;
+/// QUOR_NO_SUCH_ENTITY when there is none, QUOR_BAD_ARGUMENT for a null name.
 outcome api_remove_generic_named_attribute(ENTITY* e, const char* name, QUOR_OPTIONS* ao = nullptr);
-/// Sets (replacing) the id attribute of `e`.
+/// Sets the host id of `e` (an ID_ATTRIB, replacing the one it had); posts a change of `e`.
 outcome api_set_id_attribute(ENTITY* e, unsigned int id, QUOR_OPTIONS* ao = nullptr);
-/// The entity's own colour: `found` 1 and `color` set when it has one. `inherit` nonzero also
-/// looks at the owners.
+/// The entity's own colour: `found` 1 and `color` set when it has one, `found` 0 and `color`
+/// untouched when not. `inherit` nonzero also looks at the owners, nearest first.
 outcome api_rh_get_entity_rgb(ENTITY* e, rgb_color& color, int inherit, int& found);
+/// Sets the colour of `e`: a new ATTRIB_RGB posts a change of `e`, a changed one a change of
+/// the attribute only. Components are kept as given; QUOR_BAD_ARGUMENT when one is not finite.
 outcome api_rh_set_entity_rgb(ENTITY* e, const rgb_color& color);
-/// Sets the transparency of the entity's rendering material (creating the attribute).
+/// Sets the transparency (0 opaque .. 1 invisible, kept as given) of the entity's rendering
+/// material, creating its ATTRIB_RENDER; QUOR_BAD_ARGUMENT when it is not finite.
 outcome api_rh_set_material_transparency(ENTITY* e, double transparency);
 
-// History.
-/// The active state of `stream` (null: the default stream); `state` null when there is none.
+// History. Calls that take a `stream` use the default stream for null and fail with
+// QUOR_NO_HISTORY when there is none. States belong to their stream and live as long as it.
+/// The active state of `stream`.
 outcome api_get_active_state(DELTA_STATE*& state, HISTORY_STREAM* stream = nullptr);
+/// The process-wide default stream, in which new entities are made; null when a host set none.
+/// Until a host sets one, it is a stream the kernel makes at first use.
 outcome api_get_default_history(HISTORY_STREAM*& stream);
-/// Makes `stream` the process-wide default (null allowed: no default).
+/// Makes `stream` the process-wide default (null allowed: no default; entities made then have
+/// no stream, post nothing and are freed as soon as they are deleted). Not owned.
 outcome api_set_default_history(HISTORY_STREAM* stream);
+/// A new, empty stream with one active state. The caller owns it and gives it back with
+/// api_delete_history.
 outcome api_create_history(HISTORY_STREAM*& stream);
 /// Deletes `stream`, its states and the deleted entities it kept; entities still alive in it
-/// are deleted first (as by api_del_entity). Fails for a null stream or for the default stream.
+/// are deleted first (as by api_del_entity, so they leave their parts and collections).
+/// QUOR_NO_HISTORY for null, QUOR_BAD_ARGUMENT for the current default stream. A PART made
+/// on the stream must not ask for its `history_stream()` afterwards.
 outcome api_delete_history(HISTORY_STREAM* stream);
-/// Closes the active state of `stream` (null: default) into `state` and opens a new one.
+/// Closes the active state of `stream` into `state` and opens a new one whose partner it is.
+/// With `delete_if_empty` nonzero an active state without changes stays open and `state` is null.
 outcome api_note_state(DELTA_STATE*& state, HISTORY_STREAM* stream = nullptr, int delete_if_empty = 0);
-/// Names the active state of `stream` (null: default).
+/// Names the active state of `stream` (the text is copied; null removes the name).
 outcome api_name_state(const char* name, HISTORY_STREAM* stream = nullptr);
 
-// Faceting.
-/// Facets a body, face, facet-less free face or wire: attaches a mesh to each face and a
-/// chain to each edge (watertight: every chain point is a mesh node of each adjacent face).
-/// Null options: the visualization defaults.
+// Faceting. Facets are derived data: attaching or deleting them posts nothing and leaves a
+// part's modified flag alone. They live in the entity's local frame (see Faceting.h).
+/// Facets a body, lump, shell, face (a free face too) or edge, wires included: attaches a mesh
+/// to each face (GetSequentialMesh) and a chain to each edge (AF_POINT::find), replacing what
+/// was there; chains are watertight (every chain point is a mesh node of each adjacent face).
+/// Null options: the visualization defaults. QUOR_WRONG_TYPE for other entities,
+/// QUOR_BAD_ARGUMENT for unusable tolerances, QUOR_FACET_FAILED when a face cannot be meshed
+/// to them; a failed call leaves every face and edge as it was. Announces each meshed face to
+/// the installed mesh manager.
 outcome api_facet_entity(ENTITY* e, facet_options* fo = nullptr, QUOR_OPTIONS* ao = nullptr);
-/// Removes the facets and chains that faceting attached to `e` and everything under it.
+/// Frees the facets and chains that faceting attached to `e` and everything under it (the
+/// entities api_facet_entity takes). `flag` is accepted for compatibility.
 outcome api_delete_entity_facets(ENTITY* e, int flag = 1, QUOR_OPTIONS* ao = nullptr);
-/// A temporary chain along `edge` (local frame) within chordal tolerance `tol`; `angle` and
-/// `max_len` are further limits (0: none). The caller frees it with api_delete_all_AF_POINTs.
+/// A temporary chain of `npts` points along `edge`, start to end, in its local frame: no chord
+/// deviates from the curve by more than `tol` (> 0), no chord turns from the next by more than
+/// `angle` degrees, and none is longer than `max_len` (`angle` and `max_len` 0: no limit).
+/// The caller owns the chain and frees it with api_delete_all_AF_POINTs; the edge's stored
+/// chain is untouched. QUOR_BAD_ARGUMENT for a limit that is negative or not finite,
+/// QUOR_WRONG_TYPE for an entity that is no edge, QUOR_FACET_FAILED for a curve the kernel
+/// cannot cut or would need more than 2^20 segments for.
 outcome api_facet_edge(EDGE* edge, double tol, double angle, double max_len, int& npts, AF_POINT*& head,
                        QUOR_OPTIONS* ao = nullptr);
+/// Frees a chain that api_facet_edge gave, from `head` on (null: nothing). Never pass a chain
+/// stored on an edge: the edge owns that one.
 outcome api_delete_all_AF_POINTs(AF_POINT* head, QUOR_OPTIONS* ao = nullptr);
+/// The installed mesh manager, null when none.
 outcome api_get_mesh_manager(MESH_MANAGER*& mm, QUOR_OPTIONS* ao = nullptr);
-/// Installs `mm` as the process-wide mesh manager (null: none). Not owned.
+/// Installs `mm` as the process-wide mesh manager (null: none). Not owned: the caller keeps it
+/// alive while it is installed (an INDEXED_MESH_MANAGER uninstalls itself when destroyed).
 outcome api_set_mesh_manager(MESH_MANAGER* mm, QUOR_OPTIONS* ao = nullptr);

@@ -2,8 +2,9 @@
 #include "Entity.h"
 #include <string>
 
-/// Attributes: entities attached to another entity (their `owner()`). Adding or removing one
-/// posts a change of its owner; changing a value posts a change of the attribute only.
+/// Attributes: entities attached to another entity (their `owner()`), made and removed by the
+/// attribute calls of Api.h and deleted with their owner. Adding or removing one posts a change
+/// of its owner; changing a value posts a change of the attribute only. Threads as for ENTITY.
 
 /// Type codes for `find_attrib`.
 enum : int {

@@ -4,8 +4,10 @@
 #include <vector>
 
 /// Model construction. Everything is made in the default history stream, centred at the
-/// origin in its local frame, and posted as created. Sizes must be positive and finite
-/// (QUOR_BAD_ARGUMENT otherwise).
+/// origin in its local frame, and posted as created. Sizes must be positive and finite, and
+/// positions finite (QUOR_BAD_ARGUMENT otherwise); a failed call makes nothing and leaves its
+/// out-argument untouched. What is made belongs to the model: delete it with api_del_entity
+/// (its stream frees it), never with `delete`. One thread builds at a time (see Api.h).
 
 class BODY;
 class ENTITY;
@@ -54,7 +56,9 @@ struct facet_face_data {
     std::vector<double> coordinates; ///< x, y, z per vertex
     std::vector<int> triangles;      ///< three 0-based vertex indices per triangle
 };
-/// Facet body of the given face meshes; QUOR_INDEX_RANGE when an index is outside its vertices.
+/// Facet body of the given face meshes (copied; an empty face is allowed). QUOR_INDEX_RANGE when
+/// an index is outside its face's vertices, QUOR_BAD_ARGUMENT for arrays not in threes or a
+/// coordinate that is not finite.
 outcome api_make_facet_body(const std::vector<facet_face_data>& faces, FACET_BODY*& body);
 
 /// Working coordinate system; axes may be unnormalised but not parallel or zero.
@@ -62,8 +66,12 @@ outcome api_make_wcs(const QELposition& origin, const QELvector& x_axis, const Q
 outcome api_make_collection(QELCOLLECTION*& collection);
 outcome api_make_group(QELGROUP*& group);
 
-/// Applies `t` after the current transform of a BODY or FACET_BODY (posts a change).
+/// Applies `t` after the current transform of a BODY or FACET_BODY (posts a change);
+/// QUOR_WRONG_TYPE for other entities, QUOR_BAD_ARGUMENT for a scale that is not positive or any
+/// component that is not finite.
 outcome api_transform_entity(ENTITY* e, const QELtransf& t);
 /// Deletes a top-level entity and everything it owns (posts a delete of each); it is
-/// removed from its part and from the collections and groups that hold it.
+/// removed from its part and from the collections and groups that hold it. QUOR_BAD_ARGUMENT
+/// for an entity with an owner (a face of a body, an attribute), QUOR_DELETED_ENTITY when
+/// deleted already. The entities stay readable until their stream is deleted.
 outcome api_del_entity(ENTITY* e);

@@ -4,9 +4,11 @@
 
 /// The base of every model entity. Entities live in a history stream (the default one when
 /// they are made); every change to them is posted there as a bulletin. Entities are made and
-/// deleted only through the `api_` functions; a deleted entity stays readable (its pointer is
-/// valid and its `is_...` tests still answer) until its history stream is deleted, because
-/// bulletins name it. Not thread-safe: one thread changes a model at a time.
+/// deleted through the `api_` functions, never with `delete`: the stream owns them. A deleted
+/// entity stays readable (its pointer is valid and its `is_...` tests still answer) until its
+/// history stream is deleted, because bulletins name it; an entity made while there was no
+/// default stream is freed as soon as it is deleted. Not thread-safe: one thread changes a
+/// model at a time; reading an unchanging model from several threads is safe.
 
 class HISTORY_STREAM;
 class ATTRIB;
@@ -40,8 +42,10 @@ public:
     ENTITY& operator=(const ENTITY&) = delete;
 
     virtual QuorEntityType entity_type() const = 0;
+    /// A short readable name of the kind ("face", "integer attribute", ...); static text.
     virtual const char* type_name() const = 0;
 
+    /// The stream the entity was made in; null when there was no default stream.
     HISTORY_STREAM* history() const { return stream_; }
     /// The entity that directly owns this one (a face's shell, an attribute's entity), or null.
     ENTITY* owner() const { return owner_; }
@@ -51,7 +55,7 @@ public:
     /// The part holding this entity as a top-level entity, or null.
     PART* part() const { return part_; }
 
-    // Kernel-internal bookkeeping (used by the kernel's own sources).
+    // Kernel-internal bookkeeping (used by the kernel's own sources; hosts do not call these).
     int kernel_id() const { return kernel_id_; } ///< -1 until first requested
     void set_kernel_id(int id) { kernel_id_ = id; }
     void set_owner(ENTITY* o) { owner_ = o; }

@@ -26,8 +26,9 @@ enum : err_mess_type {
 /// The text of an error number; unknown numbers give "unknown error". Never null.
 const char* find_err_mess(err_mess_type err);
 
-/// Extra information carried with an error (the entity it concerns, if any).
 class ENTITY;
+/// Extra information carried with an error (the entity it concerns, if any). Outcomes and
+/// exceptions only point at it: whoever made it keeps it alive while they are read.
 class error_info {
 public:
     explicit error_info(ENTITY* e = nullptr) : entity_(e) {}
@@ -37,8 +38,9 @@ private:
     ENTITY* entity_;
 };
 
-/// Result of an API call. A failed outcome that nobody marked handled is still just a value:
-/// `ignore()` records that the caller saw the failure.
+/// Result of an API call: ok, or the error number of the failure (`find_err_mess` gives its
+/// text). A failed outcome that nobody marked handled is still just a value: `ignore()`
+/// records that the caller saw the failure. A plain value, safe to copy between threads.
 class outcome {
 public:
     outcome() = default;
@@ -123,7 +125,7 @@ public:
 
 private:
     exception_save save_;
-    const char* tag_;
+    [[maybe_unused]] const char* tag_; ///< the caller's check tag, kept for debugging
     err_mess_type err_ = QUOR_NO_ERROR;
     error_info* info_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "Values.h"
 
 /// Geometry entities. All geometry is held in the local frame of the owning body; the body's
-/// transform (get_owner_transf) places it in the model.
+/// transform (get_owner_transf) places it in the model. Made by the construction API and owned
+/// by the topology that uses it (a face its surface, an edge its curve, a coedge its pcurve);
+/// directions given to the constructors are expected to be unit. Threads as for ENTITY.
 
 /// A surface, parametrised by (u, v). `eval` gives the point, `eval_normal` the unit normal of
 /// the surface itself (the face's sense decides which side is out).

@@ -8,6 +8,8 @@
 /// state; changes made while it is active are posted as bulletins on its board and bump its
 /// `stamp`. `api_note_state` closes the active state and opens a new one whose `partner()` is
 /// the state it follows. Deriving data (facets, facet points, kernel ids) posts nothing.
+/// States, boards and bulletins belong to their stream and live until it is deleted. Not
+/// thread-safe: the thread that changes the model is the one that reads its history.
 
 class ENTITY;
 class DELTA_STATE;
@@ -78,7 +80,7 @@ private:
     bool named_ = false;
 };
 
-/// A list of delta states, oldest first.
+/// A list of delta states, oldest first; holds pointers, owns nothing.
 class DELTA_STATE_LIST {
 public:
     void add(DELTA_STATE* s) { items_.push_back(s); }
@@ -92,7 +94,8 @@ private:
     std::vector<DELTA_STATE*> items_;
 };
 
-/// A history stream. Made with `api_create_history`, deleted with `api_delete_history`
+/// A history stream. Made with `api_create_history` (hosts do not construct one themselves),
+/// deleted with `api_delete_history`
 /// (which frees its states and the deleted entities they still name, and deletes the entities
 /// still alive in it first, taking them out of their parts and collections).
 class HISTORY_STREAM {

@@ -1,11 +1,15 @@
 #pragma once
 #include "Geometry.h"
+#include "MemberSet.h"
 #include <vector>
 
 /// Topology: BODY -> LUMP -> SHELL -> FACE -> LOOP -> COEDGE -> EDGE -> VERTEX -> APOINT, and
 /// BODY -> WIRE -> COEDGE for wire bodies. Every entity's `owner()` is the entity above it
 /// (an EDGE's and a VERTEX's owner is the body, or null for a free one). Bodies carry the
-/// transform that places their local geometry in the model. Built by the construction API.
+/// transform that places their local geometry in the model. Built by the construction API
+/// (Construction.h), which links everything; the constructors here are the kernel's own, and
+/// an entity made with one stands alone. Accessors return pointers owned by the model: they
+/// stay valid while the entity does (see ENTITY). Threads as for ENTITY.
 
 class SEQUENTIAL_MESH;
 class AF_POINT;
@@ -22,6 +26,7 @@ public:
     explicit APOINT(const QELposition& p) : pos_(p) {}
     QuorEntityType entity_type() const override { return QUOR_APOINT_TYPE; }
     const char* type_name() const override { return "point"; }
+    /// The position, in the local frame of the body that owns the point.
     const QELposition& coords() const { return pos_; }
     void set_coords(const QELposition& p); ///< posts a change
 
@@ -31,9 +36,10 @@ private:
 
 class VERTEX : public ENTITY {
 public:
-    explicit VERTEX(APOINT* p);
+    explicit VERTEX(APOINT* p); ///< takes `p` as its own point (null allowed: a bare vertex)
     QuorEntityType entity_type() const override { return QUOR_VERTEX_TYPE; }
     const char* type_name() const override { return "vertex"; }
+    /// The vertex's point; null only for a bare vertex made without one.
     APOINT* geometry() const { return point_; }
     /// Edges that end at this vertex, each once, in the order they were joined.
     const std::vector<EDGE*>& edges() const { return edges_; }
@@ -180,6 +186,7 @@ public:
     std::vector<LUMP*>& lumps_rw() { return lumps_; }
     const std::vector<WIRE*>& wires() const { return wires_; }
     std::vector<WIRE*>& wires_rw() { return wires_; }
+    /// Places the body's local geometry in the model (identity when made).
     const QELtransf& transform() const { return transf_; }
     void set_transform(const QELtransf& t); ///< posts a change
 
@@ -189,8 +196,8 @@ private:
     QELtransf transf_;
 };
 
-/// A working coordinate system. The axes are kept as given (they need not be unit or exactly
-/// orthogonal); z is x cross y.
+/// A working coordinate system, made with api_make_wcs. The axes are kept as given (they need
+/// not be unit or exactly orthogonal); the accessors normalise them, and z is x cross y.
 class WCS : public ENTITY {
 public:
     WCS(const QELposition& origin, const QELvector& x_axis, const QELvector& y_axis);
@@ -207,7 +214,8 @@ private:
 };
 
 /// One stored triangle mesh of a facet body's face: vertices as doubles x, y, z, triangles as
-/// three 0-based vertex indices.
+/// three 0-based vertex indices, every index within the vertices. The arrays are owned by the
+/// mesh and stay valid as long as its body.
 class Qel_raw_mesh {
 public:
     virtual ~Qel_raw_mesh() = default;
@@ -217,7 +225,8 @@ public:
     virtual const int* triangle_indices() const = 0;
 };
 
-/// A body made of ready meshes, one per face. Not a BODY (is_BODY is false).
+/// A body made of ready meshes, one per face (api_make_facet_body), in its local frame placed
+/// by `transform()`. Not a BODY (is_BODY is false).
 class FACET_BODY : public ENTITY {
 public:
     FACET_BODY() = default;
@@ -236,33 +245,45 @@ private:
     QELtransf transf_;
 };
 
-/// A named collection of entities (members are not owned). `init`/`next` walk the members.
+/// A collection of entities, made with api_make_collection. Members are not owned; an
+/// entity that is deleted leaves every collection holding it. Adding, finding and removing a
+/// member take constant time. `init`/`next` walk the members in the order they were added.
 class QELCOLLECTION : public ENTITY {
 public:
     QELCOLLECTION() = default;
     QuorEntityType entity_type() const override { return QUOR_COLLECTION_TYPE; }
     const char* type_name() const override { return "collection"; }
-    void add(ENTITY* member);    ///< posts a change; a member already held is not added again
-    void remove(ENTITY* member); ///< posts a change when `member` was held
-    int member_count() const { return static_cast<int>(members_.size()); }
-    void init() const { cursor_ = 0; }
-    ENTITY* next() const;
+    /// Adds `member` after the others and posts a change. Nothing happens for null, for the
+    /// collection itself, for a member already held, or when either is deleted.
+    void add(ENTITY* member);
+    /// Takes `member` out and posts a change; nothing happens when it is not held.
+    void remove(ENTITY* member);
+    int member_count() const { return members_.size(); }
+    /// Starts a walk at the first member.
+    void init() const { members_.init(); }
+    /// The next member of the walk, or null at the end; removing members during a walk makes it
+    /// skip no other member.
+    ENTITY* next() const { return members_.next(); }
 
 private:
-    std::vector<ENTITY*> members_;
-    mutable std::size_t cursor_ = 0;
+    quor_member_set members_;
 };
 
-/// A group of entities (members are not owned).
+/// A group of entities, made with api_make_group; members are not owned, and an entity that is
+/// deleted leaves every group holding it. Constant-time add, find and remove.
 class QELGROUP : public ENTITY {
 public:
     QELGROUP() = default;
     QuorEntityType entity_type() const override { return QUOR_GROUP_TYPE; }
     const char* type_name() const override { return "group"; }
-    void add(ENTITY* member);    ///< posts a change; a member already held is not added again
-    void remove(ENTITY* member); ///< posts a change when `member` was held
-    const std::vector<ENTITY*>& members() const { return members_; }
+    /// Adds `member` after the others and posts a change. Nothing happens for null, for the
+    /// group itself, for a member already held, or when either is deleted.
+    void add(ENTITY* member);
+    /// Takes `member` out and posts a change; nothing happens when it is not held.
+    void remove(ENTITY* member);
+    /// The members in the order they were added; the reference stays valid until the group changes.
+    const std::vector<ENTITY*>& members() const { return members_.items(); }
 
 private:
-    std::vector<ENTITY*> members_;
+    quor_member_set members_;
 };

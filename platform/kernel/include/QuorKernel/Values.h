@@ -49,7 +49,7 @@ public:
     QELtransf() = default; ///< the identity
     static QELtransf translation(const QELvector& v);
     static QELtransf rotation(double radians, const QELvector& axis); ///< axis need not be unit
-    static QELtransf scaling(double factor);                          ///< factor must be > 0
+    static QELtransf scaling(double factor); ///< factor must be > 0 (api_transform_entity refuses others)
     bool identity() const;
     double scaling_factor() const { return scale_; }
     const QELvector& translation_part() const { return trans_; }

@@ -8,8 +8,11 @@ namespace QELVizCore {
 class SceneBuilder;
 
 /// Opening a context opens a node under the current node of the scene builder (a top-level
-/// node when none is open) and makes it current; destroying it closes the node. Test `IsOK`
-/// before putting anything inside: a null scene builder, or a refusing one, gives false.
+/// node when none is open) and makes it current; destroying it closes the node, so contexts
+/// nest as scopes and are destroyed in the reverse order of opening. Test `IsOK` before
+/// putting anything inside: a null scene builder, or a refusing one, gives false, and a context
+/// that is not OK closes nothing. Names are copied. The scene builder must outlive its open
+/// contexts; open and close a context on one thread.
 class ASceneBuilderContext {
 public:
     virtual ~ASceneBuilderContext();

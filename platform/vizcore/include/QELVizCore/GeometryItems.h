@@ -7,7 +7,8 @@ namespace QELVizCore {
 
 enum class GeometryKind { Mesh, Polyline, Point };
 
-/// A piece of geometry in a scene node. Owned by the node once added (SceneBuilder::AddGeometryItem).
+/// A piece of geometry in a scene node: an id of the caller's choice and a colour (default
+/// opaque black). Owned by the node once added (SceneBuilder::AddGeometryItem), freed with it.
 class AGeometryItem {
 public:
     virtual ~AGeometryItem() = default;
@@ -64,7 +65,9 @@ private:
     float xyz_[3];
 };
 
-/// Makes geometry items; every call copies the arrays it is given and keeps no pointer into them.
+/// Makes geometry items; every call copies the arrays it is given and keeps no pointer into
+/// them. The items are the caller's until handed to SceneBuilder::AddGeometryItem. Making
+/// items from several threads is safe; the test knobs are set while no thread makes items.
 class AGeometryItemFactory {
 public:
     virtual ~AGeometryItemFactory() = default;
@@ -76,11 +79,12 @@ public:
                                       int flags);
     /// `count` floats, 3 per point, at least one point; null otherwise.
     virtual AGeometryItem* CreatePolyline(const std::uint64_t& id, const float* points, int count);
-    /// One point of three floats.
+    /// One point of three floats; null for a null `xyz`.
     virtual AGeometryItem* CreatePoint(const std::uint64_t& id, const float* xyz);
 
-    /// Test knobs: make a kind of item come back null, or throw std::runtime_error("... failed"),
-    /// or throw a non-standard exception (an int).
+    /// Test knobs: make every further call for a kind of item come back null, or throw
+    /// std::runtime_error("CreateMesh failed" and so on), or throw a non-standard exception
+    /// (an int), until cleared.
     enum class Fault { None, ReturnNull, ThrowStd, ThrowOther };
     void SetFault(GeometryKind kind, Fault fault);
     void ClearFaults();

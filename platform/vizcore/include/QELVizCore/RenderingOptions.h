@@ -4,7 +4,7 @@
 namespace QELVizCore {
 
 /// Default colours of a scene. Initially faces (192, 192, 192, 255), edges (32, 32, 32, 255),
-/// vertices (0, 0, 255, 255).
+/// vertices (0, 0, 255, 255). Not synchronised: set them before renderers read them.
 class RenderingOptions {
 public:
     virtual ~RenderingOptions() = default;

@@ -11,12 +11,18 @@ namespace QELVizCore {
 
 /// Holds the scene: a tree of nodes under an invisible root whose children are the top-level
 /// nodes. Contexts (Contexts.h) open nodes under the current one and close them again. A node's
-/// render id is the path of node ids from its top-level node down. All operations are
-/// serialised by an internal lock, so a renderer's ClearAll on one thread and inspection on
-/// another are safe; building is meant for one thread at a time.
+/// render id is the path of node ids from its top-level node down.
+///
+/// Threads: GetCurrentRenderId, HasContent, AddGeometryItem, ClearNode, RemoveNode, the two
+/// Resolve calls, the Last... colours, Dump and the contexts are serialised by an internal
+/// lock, so a renderer's ClearAll on one thread and a Dump on another are safe; building is
+/// meant for one thread at a time. `Root()` and `Find()` hand out the tree itself, unlocked:
+/// read what they give only while no other thread changes the scene. The adapter, the
+/// rendering options, the factory and the test knobs are set up before the scene is shared
+/// and not changed while it is used.
 class SceneBuilder {
 public:
-    SceneBuilder(); ///< with a ready view and its adapter of its own
+    SceneBuilder(); ///< empty, with a ready view and its adapter of its own
     virtual ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
@@ -30,8 +36,10 @@ public:
     void SetView3DAdapter(AView3DAdapter* adapter) { adapter_ = adapter; }
     AView3DAdapter& OwnAdapter() { return ownAdapter_; }
     AView3D& OwnView() { return ownView_; }
+    /// The factory that makes the items of this scene; owned by the scene builder.
     AGeometryItemFactory* GetGeometryItemFactory() { return &factory_; }
 
+    /// The scene's default colours; owned by the scene builder, never null.
     virtual RenderingOptions* GetRenderingOptions() { return &options_; }
     /// Takes `item` into the current node and owns it; with no node open the item is freed and
     /// the result is false. Null gives false.
@@ -56,13 +64,16 @@ public:
     RGBAColor LastEntityColour() const;
 
     // Inspection.
+    /// The invisible root; its children are the top-level nodes. Unlocked (see above).
     const SceneNode& Root() const { return root_; }
-    /// The node a path names, or null.
+    /// The node a path names, or null (an empty path names none). The node belongs to the
+    /// scene and goes when it is cleared or removed. Unlocked (see above).
     const SceneNode* Find(const RenderId& node) const;
     /// The text dump of the whole tree (one node a line, see SceneDump.h).
     std::string Dump() const;
 
-    // Test knobs.
+    // Test knobs: make contexts refuse to open or GetCurrentRenderId fail. A refused context
+    // is not OK and changes nothing.
     struct Knobs {
         int refuseKind = -1;             ///< a NodeKind value (as int) whose contexts do not open; -1 none
         bool refuseConstruction = false; ///< construction contexts do not open
@@ -72,12 +83,14 @@ public:
     };
     Knobs& TestKnobs() { return knobs_; }
 
-    // Used by the contexts.
+    // Used by the contexts (hosts open nodes through them). OpenNode opens a child of the
+    // current node (a top-level node when none is open) and makes it current, or with `reuse`
+    // makes an existing child of the same kind, id and name current; false when a knob refuses.
+    // CloseNode makes the parent current.
     bool OpenNode(NodeKind kind, std::uint64_t id, const UString& name, int type, const RGBAColor& color, bool flag,
                   bool reuse);
     void CloseNode();
-    bool OpenConstruction();
-    void CloseConstruction();
+    bool OpenConstruction(); ///< false when the knob refuses construction batches
 
 private:
     SceneNode* FindLocked(const RenderId& node) const;
@@ -85,7 +98,6 @@ private:
     mutable std::recursive_mutex mutex_;
     SceneNode root_;
     SceneNode* current_ = nullptr;
-    int construction_ = 0;
     int opened_ = 0;
     RenderingOptions options_;
     AGeometryItemFactory factory_;

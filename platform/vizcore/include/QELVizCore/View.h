@@ -2,7 +2,8 @@
 
 namespace QELVizCore {
 
-/// The host's 3D view as a renderer sees it.
+/// The host's 3D view as a renderer sees it: whether it is ready to show a scene, and a flag a
+/// renderer may set. Not synchronised: set it up before renderers use it.
 class AView3D {
 public:
     virtual ~AView3D() = default;
@@ -16,7 +17,7 @@ private:
     bool flag_ = false;
 };
 
-/// Gives access to the view; may have none (null).
+/// Gives access to the view; may have none (null). The view is not owned.
 class AView3DAdapter {
 public:
     explicit AView3DAdapter(AView3D* view = nullptr) : view_(view) {}

@@ -1,0 +1,43 @@
+#pragma once
+#include "QuorKernel/Topology.h"
+
+/// Walks through the structure shared by the topology queries, boxes and faceting. Each goes
+/// in the order of the structure and visits what it meets, repeats included.
+
+/// `visit(FACE*)` for each face under a body, lump or shell; nothing for any other entity.
+template <typename Visit> void for_each_face_below(ENTITY* e, const Visit& visit) {
+    switch (e->entity_type()) {
+    case QUOR_BODY_TYPE:
+        for (LUMP* lump : static_cast<BODY*>(e)->lumps())
+            for_each_face_below(lump, visit);
+        break;
+    case QUOR_LUMP_TYPE:
+        for (SHELL* shell : static_cast<LUMP*>(e)->shells())
+            for_each_face_below(shell, visit);
+        break;
+    case QUOR_SHELL_TYPE:
+        for (FACE* face : static_cast<SHELL*>(e)->faces())
+            visit(face);
+        break;
+    default:
+        break;
+    }
+}
+
+/// `visit(EDGE*)` for the edge of each coedge.
+template <typename Visit> void for_each_coedge_edge(const std::vector<COEDGE*>& coedges, const Visit& visit) {
+    for (const COEDGE* coedge : coedges)
+        visit(coedge->edge());
+}
+
+/// `visit(EDGE*)` for the edge of each coedge of each loop of `face`.
+template <typename Visit> void for_each_face_edge(const FACE& face, const Visit& visit) {
+    for (const LOOP* loop : face.loops())
+        for_each_coedge_edge(loop->coedges(), visit);
+}
+
+/// `visit(EDGE*)` for the edge of each coedge of each wire of `body`.
+template <typename Visit> void for_each_wire_edge(const BODY& body, const Visit& visit) {
+    for (const WIRE* wire : body.wires())
+        for_each_coedge_edge(wire->coedges(), visit);
+}
