@@ -1,5 +1,6 @@
 // The quorviz command line: parses the arguments and runs one command.
 #include "Commands.h"
+#include "InputError.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -36,17 +37,19 @@ int main(int argc, char** argv) {
     renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
     renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
     renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
-        ->check(CLI::Validator(SizeCheck(), "WIDTHxHEIGHT"));
+        ->check(CLI::Validator(SizeCheck(), ""))
+        ->type_name("WIDTHxHEIGHT");
     renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass");
     renderCommand->add_flag("--report", render.report, "Turn the renderer's report mode on");
 
     QuorVizTool::PickOptions pick;
+    std::string pickEntity, pickNode;
     CLI::App* pickCommand = app.add_subcommand("pick", "Ask the renderer about one entity or scene node");
     pickCommand->add_option("MODEL", pick.model, "Model file (JSON, quorviz-model/1)")->required();
     CLI::Option* entity = pickCommand->add_option(
-        "--entity", pick.entity, "KIND:TARGET[:OWNER]; KIND vertex, edge, face, body, part or a number");
+        "--entity", pickEntity, "KIND:TARGET[:OWNER]; KIND vertex, edge, face, body, part or a number");
     CLI::Option* node =
-        pickCommand->add_option("--node", pick.node, "Render path as the tree shows it (\"part\" for the part id)");
+        pickCommand->add_option("--node", pickNode, "Render path as the tree shows it (\"part\" for the part id)");
     entity->excludes(node);
 
     try {
@@ -54,10 +57,20 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "quorviz: " << error.what() << " (see --help)\n";
+        // Before a command, whatever is left over is what to name (the parser would only say
+        // that the command is missing).
+        const std::vector<std::string> left = app.remaining();
+        std::string problem = error.what();
+        if (app.get_subcommands().empty() && !left.empty()) {
+            const bool option = left.front().rfind('-', 0) == 0;
+            problem = (option ? "unknown option " : "unknown command ") + QuorVizTool::Quoted(left.front());
+        }
+        std::cerr << QuorVizTool::PrintableLine("quorviz: " + problem + " (see --help)") << "\n";
         return 2;
     }
     if (!renderSize.empty()) QuorVizTool::ParsePictureSize(renderSize, render.size);
+    if (entity->count() > 0) pick.entity = pickEntity;
+    if (node->count() > 0) pick.node = pickNode;
 
     if (demoCommand->parsed()) return QuorVizTool::RunDemo(demo, std::cout, std::cerr);
     if (renderCommand->parsed()) return QuorVizTool::RunRender(render, std::cout, std::cerr);

@@ -99,22 +99,24 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
 int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
-        if (options.entity.empty() == options.node.empty()) throw InputError("pick: give either --entity or --node");
+        if (options.entity.has_value() == options.node.has_value()) {
+            throw InputError("pick: give either --entity or --node");
+        }
         const ModelData data = LoadModelFile(options.model);
         RenderSession session(data, false);
         session.RunAll([](const PassResult&) {});
         QuorViz::AQuorRenderer& renderer = session.Renderer();
         const std::uint64_t partId = FindPartId(session.Scene().Root());
         QELVizCore::RenderId node;
-        if (!options.entity.empty()) {
-            const QELVizCore::EntityId entity = ParseEntityArgument(options.entity, session.Model(), partId);
+        if (options.entity) {
+            const QELVizCore::EntityId entity = ParseEntityArgument(*options.entity, session.Model(), partId);
             out << "asked: " << FormatEntityId(entity) << "\n";
             if (!renderer.Convert(entity, node)) {
                 out << "render id: none (the renderer finds no node for it)\n";
                 return 1;
             }
         } else {
-            const std::optional<QELVizCore::RenderId> parsed = ParseRenderId(options.node, partId);
+            const std::optional<QELVizCore::RenderId> parsed = ParseRenderId(*options.node, partId);
             if (!parsed) throw InputError("--node: expected node ids separated by \"/\" (\"part\" for the part)");
             node = *parsed;
             if (!session.Scene().Find(node)) {

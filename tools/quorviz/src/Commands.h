@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -39,8 +40,8 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
 
 struct PickOptions {
     std::string model;
-    std::string entity; ///< KIND:TARGET[:OWNER], or empty
-    std::string node;   ///< a render path, or empty
+    std::optional<std::string> entity; ///< KIND:TARGET[:OWNER]
+    std::optional<std::string> node;   ///< a render path
 };
 
 /// Renders the model file (every pass, quietly) and asks the renderer about one entity or

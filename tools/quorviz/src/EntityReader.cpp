@@ -1,4 +1,5 @@
 #include "EntityReader.h"
+#include "InputError.h"
 #include "MeshFile.h"
 #include <cctype>
 #include <climits>
@@ -18,11 +19,16 @@ Vec3 Cross(const Vec3& a, const Vec3& b) {
 
 bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-/// A direction: a vector that is not zero.
+/// A direction: a vector that is not zero, returned as a unit vector. It is divided by its
+/// largest component first, so that tiny or huge components cannot underflow or overflow on
+/// the way (the kernel would take a tiny direction for none).
 Vec3 Direction(JsonObject& object, const std::string& key) {
     const Vec3 v = object.Vector(key, kCoordinateRange);
-    if (Length(v) == 0.0) object.Reader().Fail(JsonPointerChild(object.Pointer(), key), "must not be a zero vector");
-    return v;
+    const double largest = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+    if (largest == 0.0) object.Reader().Fail(JsonPointerChild(object.Pointer(), key), "must not be a zero vector");
+    const Vec3 scaled{v.x / largest, v.y / largest, v.z / largest};
+    const double length = Length(scaled);
+    return Vec3{scaled.x / length, scaled.y / length, scaled.z / length};
 }
 
 void ReadSheetSize(JsonObject& object, EntityData& data) {
@@ -107,7 +113,7 @@ void ReadMesh(JsonObject& object, EntityData& data, const std::string& baseDirec
     try {
         data.meshFaces = ReadMeshFile(resolved.string());
     } catch (const MeshFileError& error) {
-        reader.Fail(file.pointer, "cannot read mesh file \"" + given + "\": " + error.what());
+        reader.Fail(file.pointer, "cannot read mesh file " + Quoted(given) + ": " + error.what());
     }
 }
 
@@ -115,7 +121,7 @@ void ReadWcs(JsonObject& object, EntityData& data) {
     data.origin = object.Vector("origin", kCoordinateRange);
     data.xAxis = Direction(object, "x_axis");
     data.yAxis = Direction(object, "y_axis");
-    if (Length(Cross(data.xAxis, data.yAxis)) <= 1e-9 * Length(data.xAxis) * Length(data.yAxis)) {
+    if (Length(Cross(data.xAxis, data.yAxis)) <= 1e-9) {
         object.Reader().Fail(JsonPointerChild(object.Pointer(), "y_axis"), "must not be parallel to x_axis");
     }
 }
@@ -151,6 +157,10 @@ void ReadGeometry(JsonObject& object, EntityData& data, const std::string& baseD
     case EntityKind::Cone:
         data.radius = object.Number("radius", kSizeRange);
         data.topRadius = object.OptionalNumber("top_radius", kLengthRange).value_or(0.0);
+        if (data.topRadius > 0.0 && data.topRadius < kSizeRange.low) {
+            object.Reader().Fail(JsonPointerChild(object.Pointer(), "top_radius"),
+                                 "must be 0 (pointed) or at least 1e-6");
+        }
         data.height = object.Number("height", kSizeRange);
         return;
     case EntityKind::Sphere:
@@ -282,7 +292,7 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
     const JsonObject::Field kind = object.Require("kind");
     const std::string kindName = reader.String(*kind.value, kind.pointer);
     const std::optional<EntityKind> parsed = KindFromName(kindName);
-    if (!parsed) reader.Fail(kind.pointer, "unknown kind \"" + kindName + "\"");
+    if (!parsed) reader.Fail(kind.pointer, "unknown kind " + Quoted(kindName));
     data.kind = *parsed;
     if (const JsonObject::Field name = object.Take("name")) {
         data.name = reader.String(*name.value, name.pointer);
@@ -293,7 +303,7 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
     }
     ReadGeometry(object, data, baseDirectory);
     ReadAppearance(object, data);
-    object.RejectUnknown(" for kind \"" + kindName + "\"");
+    object.RejectUnknown(" for kind " + Quoted(kindName));
     return data;
 }
 

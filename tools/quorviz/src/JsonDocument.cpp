@@ -1,7 +1,7 @@
 #include "JsonDocument.h"
 #include "InputError.h"
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,7 +29,9 @@ std::string JsonPointerChild(const std::string& parent, std::size_t index) {
 namespace {
 
 /// Builds the document through the SAX interface so that a repeated field is caught (the DOM
-/// parser silently keeps the last one) and fields are appended without a search each.
+/// parser silently keeps the last one) and fields are appended without a search each. Each
+/// open container keeps only the step from its parent to it, so deep nesting costs memory in
+/// proportion to its depth; whole pointers are made only for a message.
 class DocumentBuilder : public nlohmann::json_sax<Json> {
 public:
     Json& Root() { return root_; }
@@ -54,7 +56,10 @@ public:
     bool key(string_t& name) override {
         Frame& frame = frames_.back();
         if (!frame.keys.insert(name).second) {
-            duplicatePath_ = JsonPointerChild(frame.pointer, name);
+            std::string pointer;
+            for (const Frame& open : frames_)
+                pointer += open.step;
+            duplicatePath_ = JsonPointerChild(pointer, name);
             return false;
         }
         frame.pendingKey = std::move(name);
@@ -71,25 +76,25 @@ public:
 private:
     struct Frame {
         Json* value;
-        std::string pointer;
+        std::string step; ///< "/key" or "/index" from the parent; empty for the root
         std::unordered_set<std::string> keys;
         std::string pendingKey;
     };
 
-    /// Puts `value` where the parser stands and returns it, with the JSON pointer it got.
-    Json* Add(Json value, std::string* pointer = nullptr) {
+    /// Puts `value` where the parser stands and returns it, with the pointer step it got.
+    Json* Add(Json value, std::string* step = nullptr) {
         if (frames_.empty()) {
             root_ = std::move(value);
-            if (pointer) pointer->clear();
+            if (step) step->clear();
             return &root_;
         }
         Frame& frame = frames_.back();
         if (frame.value->is_array()) {
-            if (pointer) *pointer = JsonPointerChild(frame.pointer, frame.value->size());
+            if (step) *step = JsonPointerChild("", frame.value->size());
             frame.value->push_back(std::move(value));
             return &frame.value->back();
         }
-        if (pointer) *pointer = JsonPointerChild(frame.pointer, frame.pendingKey);
+        if (step) *step = JsonPointerChild("", frame.pendingKey);
         // The key was checked unique, so the field is appended without the map's own search.
         auto& fields =
             static_cast<std::vector<std::pair<const std::string, Json>>&>(frame.value->get_ref<Json::object_t&>());
@@ -98,9 +103,9 @@ private:
     }
 
     bool Open(Json container) {
-        std::string pointer;
-        Json* value = Add(std::move(container), &pointer);
-        frames_.push_back(Frame{value, std::move(pointer), {}, {}});
+        std::string step;
+        Json* value = Add(std::move(container), &step);
+        frames_.push_back(Frame{value, std::move(step), {}, {}});
         return true;
     }
 
@@ -117,8 +122,27 @@ private:
     std::string errorText_;
 };
 
+/// The parser's "last read" text without the white space before the token (which it shows as
+/// "<U+000A>" and the like) and, when still long, only its end.
+std::string LastRead(const std::string& text) {
+    static const char* const kSpaces[] = {" ", "<U+0009>", "<U+000A>", "<U+000D>"};
+    std::size_t start = 0;
+    for (bool skipped = true; skipped;) {
+        skipped = false;
+        for (const char* space : kSpaces) {
+            const std::size_t length = std::char_traits<char>::length(space);
+            if (text.size() - start > length && text.compare(start, length, space) == 0) {
+                start += length;
+                skipped = true;
+            }
+        }
+    }
+    constexpr std::size_t kKept = 40;
+    return text.size() - start > kKept ? "..." + text.substr(text.size() - kKept) : text.substr(start);
+}
+
 /// A parser message without its "[json.exception.NAME] " tag and "parse error at line L,
-/// column C: " prefix, on one line.
+/// column C: " prefix, its "last read" text trimmed.
 std::string ParserMessage(const std::string& what) {
     std::string text = what;
     if (text.rfind("[json.exception.", 0) == 0) {
@@ -129,23 +153,30 @@ std::string ParserMessage(const std::string& what) {
         const std::size_t colon = text.find(": ");
         if (colon != std::string::npos) text = text.substr(colon + 2);
     }
-    std::string out;
-    for (unsigned char c : text) {
+    const std::string marker = "; last read: '";
+    const std::size_t read = text.find(marker);
+    if (read != std::string::npos && text.size() > read + marker.size() && text.back() == '\'') {
+        const std::size_t start = read + marker.size();
+        text = text.substr(0, start) + LastRead(text.substr(start, text.size() - 1 - start)) + "'";
+    }
+    return text;
+}
+
+/// The 1-based line and column (in characters, after a byte-order mark) of byte `offset`.
+std::pair<std::size_t, std::size_t> TextPosition(const std::string& text, std::size_t offset) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    const std::size_t first = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (std::size_t i = first; i < offset && i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
         }
     }
-    return out;
+    return {line, column};
 }
 
 } // namespace
@@ -156,23 +187,20 @@ Json ParseJsonDocument(const std::string& text, const std::string& file) {
     if (!builder.DuplicatePath().empty()) {
         throw InputError::AtPath(file, builder.DuplicatePath(), "duplicate field");
     }
-    if (!ok || builder.Failed()) {
-        // The parser reports the 1-based index of the last character it read (size + 1 at the
-        // end of the input); the offending character is the one before that index.
-        const std::size_t offending = builder.ErrorByte() == 0 ? 0 : builder.ErrorByte() - 1;
-        std::size_t line = 1;
-        std::size_t column = 1;
-        const std::size_t first = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        for (std::size_t i = first; i < offending && i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c == '\n') {
-                ++line;
-                column = 1;
-            } else if ((c & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-        throw InputError::AtPosition(file, line, column, ParserMessage(builder.ErrorText()));
+    // The parser reports the 1-based index of the last character it read (size + 1 at the
+    // end of the input); the offending character is the one before that index.
+    const bool failed = !ok || builder.Failed();
+    const std::size_t offending = failed && builder.ErrorByte() > 0 ? builder.ErrorByte() - 1 : 0;
+    // The parser takes a NUL byte for the end of the input: whatever follows it would be
+    // ignored, so the NUL itself is the error.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos && (!failed || offending >= nul)) {
+        const auto at = TextPosition(text, nul);
+        throw InputError::AtPosition(file, at.first, at.second, "unexpected NUL character");
+    }
+    if (failed) {
+        const auto at = TextPosition(text, offending);
+        throw InputError::AtPosition(file, at.first, at.second, ParserMessage(builder.ErrorText()));
     }
     return std::move(builder.Root());
 }

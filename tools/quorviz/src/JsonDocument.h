@@ -9,9 +9,10 @@ namespace QuorVizTool {
 /// the file lists them.
 using Json = nlohmann::ordered_json;
 
-/// Parses a whole JSON document (UTF-8, an optional byte-order mark). A syntax error throws
-/// InputError "FILE:LINE:COLUMN: message" (line and column 1-based, the column counted in
-/// characters); a field given twice in one object throws "FILE: /path/field: duplicate field".
+/// Parses a whole JSON document (UTF-8, an optional byte-order mark). A syntax error, or a
+/// NUL byte, throws InputError "FILE:LINE:COLUMN: message" (line and column 1-based, the
+/// column counted in characters); a field given twice in one object throws "FILE:
+/// /path/field: duplicate field". Nesting depth is limited only by memory.
 /// `file` only names the document in messages.
 Json ParseJsonDocument(const std::string& text, const std::string& file);
 

@@ -4,11 +4,11 @@
 
 namespace QuorVizTool {
 
-const Range kCoordinateRange{-1e9, 1e9, false, "must be between -1e9 and 1e9"};
-const Range kSizeRange{0.0, 1e9, true, "must be positive and at most 1e9"};
-const Range kLengthRange{0.0, 1e9, false, "must be between 0 and 1e9"};
-const Range kUnitRange{0.0, 1.0, false, "must be between 0 and 1"};
-const Range kScaleRange{0.0, 1e6, true, "must be positive and at most 1e6"};
+const Range kCoordinateRange{-1e9, 1e9, "must be between -1e9 and 1e9"};
+const Range kSizeRange{1e-6, 1e9, "must be between 1e-6 and 1e9"};
+const Range kLengthRange{0.0, 1e9, "must be between 0 and 1e9"};
+const Range kUnitRange{0.0, 1.0, "must be between 0 and 1"};
+const Range kScaleRange{1e-6, 1e6, "must be between 1e-6 and 1e6"};
 
 void JsonReader::Fail(const std::string& pointer, const std::string& message) const {
     throw InputError::AtPath(file_, pointer, message);
@@ -17,15 +17,19 @@ void JsonReader::Fail(const std::string& pointer, const std::string& message) co
 double JsonReader::Number(const Json& value, const std::string& pointer, const Range& range) const {
     if (!value.is_number()) Fail(pointer, "expected a number");
     const double v = value.get<double>();
-    const bool tooLow = range.lowOpen ? v <= range.low : v < range.low;
-    if (tooLow || v > range.high) Fail(pointer, range.message);
+    if (v < range.low || v > range.high) Fail(pointer, range.message);
     return v;
 }
 
 long long JsonReader::Integer(const Json& value, const std::string& pointer, long long low, long long high) const {
-    if (!value.is_number_integer()) Fail(pointer, "expected an integer");
+    if (!value.is_number()) Fail(pointer, "expected an integer");
     bool inRange = false;
-    if (value.is_number_unsigned()) {
+    if (value.is_number_float()) {
+        // Not an integer token: beyond the range that is what to say (integers too large for
+        // 64 bits arrive as floating point), within it the form is wrong.
+        const double v = value.get<double>();
+        if (v >= static_cast<double>(low) && v <= static_cast<double>(high)) Fail(pointer, "expected an integer");
+    } else if (value.is_number_unsigned()) {
         const unsigned long long u = value.get<unsigned long long>();
         inRange = high >= 0 && u <= static_cast<unsigned long long>(high) &&
                   (low <= 0 || u >= static_cast<unsigned long long>(low));

@@ -6,19 +6,19 @@
 
 namespace QuorVizTool {
 
-/// An accepted interval of real numbers and what to say about a value outside it.
+/// An accepted closed interval of real numbers and what to say about a value outside it.
 struct Range {
     double low, high;
-    bool lowOpen; ///< the low end itself is outside
     const char* message;
 };
 
-/// Model space is limited to +-1e9 in every coordinate and size.
+/// Model space is limited to +-1e9 in every coordinate and size; sizes and scales start at
+/// the kernel's resolution, 1e-6.
 extern const Range kCoordinateRange; ///< [-1e9, 1e9]
-extern const Range kSizeRange;       ///< (0, 1e9]
+extern const Range kSizeRange;       ///< [1e-6, 1e9]
 extern const Range kLengthRange;     ///< [0, 1e9]
 extern const Range kUnitRange;       ///< [0, 1]: colour components, transparency
-extern const Range kScaleRange;      ///< (0, 1e6]
+extern const Range kScaleRange;      ///< [1e-6, 1e6]
 
 /// Typed reads of JSON values; every problem throws InputError "FILE: /pointer: message".
 class JsonReader {
@@ -29,7 +29,8 @@ public:
     [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const;
 
     double Number(const Json& value, const std::string& pointer, const Range& range) const;
-    /// An integer token (not 1.0) in [low, high].
+    /// An integer token (not 1.0) in [low, high]; a number outside the range is told so
+    /// whatever its form.
     long long Integer(const Json& value, const std::string& pointer, long long low, long long high) const;
     bool Boolean(const Json& value, const std::string& pointer) const;
     std::string String(const Json& value, const std::string& pointer) const;

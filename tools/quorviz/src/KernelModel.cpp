@@ -1,5 +1,6 @@
 #include "KernelModel.h"
 #include "EntityBuilder.h"
+#include "InputError.h"
 #include <QuorKernel/QuorKernel.h>
 
 namespace QuorVizTool {
@@ -65,7 +66,7 @@ ENTITY* KernelModel::Build(const EntityData& data) {
 void KernelModel::Apply(const EditOp& op) {
     if (op.kind == EditKind::Add) return AddMembers(Build(*op.entity), *op.entity);
     ENTITY* target = Find(op.target);
-    if (!target) throw KernelRefusal("no entity named \"" + op.target + "\"");
+    if (!target) throw KernelRefusal("no entity named " + Quoted(op.target));
     switch (op.kind) {
     case EditKind::Color:
         return SetEntityColor(target, op.color);

@@ -41,7 +41,8 @@ void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& 
         for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
             const aiVector3D p = transform * mesh.mVertices[v];
             for (const double c : {double(p.x), double(p.y), double(p.z)}) {
-                if (!std::isfinite(c) || std::fabs(c) > 1e9) throw MeshFileError("coordinates beyond +-1e9");
+                if (!std::isfinite(c)) throw MeshFileError("coordinates that are not finite numbers");
+                if (std::fabs(c) > 1e9) throw MeshFileError("coordinates beyond +-1e9");
                 face.coordinates.push_back(c);
             }
         }

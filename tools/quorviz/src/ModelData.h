@@ -20,7 +20,7 @@ struct Vec3 {
 /// Scale, then rotation about `axis`, then translation.
 struct TransformData {
     Vec3 translate;
-    Vec3 axis{0.0, 0.0, 1.0};
+    Vec3 axis{0.0, 0.0, 1.0}; ///< a unit vector
     double degrees = 0.0;
     double scale = 1.0;
 };
@@ -75,9 +75,9 @@ struct EntityData {
     std::vector<Vec3> points;               ///< wire polyline; face corners
     bool closed = false;                    ///< wire polyline
     bool circle = false;                    ///< wire: a circle instead of a polyline
-    Vec3 center, normal;                    ///< circular wire
+    Vec3 center, normal;                    ///< circular wire (a unit normal)
     std::vector<facet_face_data> meshFaces; ///< mesh: one entry per face mesh
-    Vec3 origin, xAxis, yAxis;              ///< wcs
+    Vec3 origin, xAxis, yAxis;              ///< wcs (unit axes)
     Vec3 position;                          ///< point, vertex
     Vec3 from, to;                          ///< edge
     bool unboundedPlane = false;            ///< sheet, face

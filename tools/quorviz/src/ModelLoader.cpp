@@ -1,8 +1,11 @@
 #include "ModelLoader.h"
 #include "EntityReader.h"
 #include "Files.h"
+#include "InputError.h"
 #include "JsonDocument.h"
 #include "JsonValues.h"
+#include "Placement.h"
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,21 +17,42 @@ namespace {
 const char* const kFormat = "quorviz-model/1";
 
 /// The entity names that exist at one point of the model file: all of "entities" first, then
-/// as the edit script adds and deletes them.
+/// as the edit script adds and deletes them; for bodies, also where their moves have put them.
 class NameTable {
 public:
     void Define(const JsonReader& reader, const EntityData& data) {
         if (data.name.empty()) return;
-        if (!live_.emplace(data.name, data.kind).second) {
-            reader.Fail(JsonPointerChild(data.path, "name"), "duplicate name \"" + data.name + "\"");
+        const Entry entry{data.kind, Placement(data.transform.value_or(TransformData()))};
+        if (!live_.emplace(data.name, entry).second) {
+            reader.Fail(JsonPointerChild(data.path, "name"), "duplicate name " + Quoted(data.name));
         }
     }
 
     EntityKind Resolve(const JsonReader& reader, const std::string& name, const std::string& pointer) const {
         const auto found = live_.find(name);
-        if (found != live_.end()) return found->second;
-        if (deleted_.count(name)) reader.Fail(pointer, "unknown name \"" + name + "\" (deleted by an earlier edit)");
-        reader.Fail(pointer, "unknown name \"" + name + "\"");
+        if (found != live_.end()) return found->second.kind;
+        if (deleted_.count(name))
+            reader.Fail(pointer, "unknown name " + Quoted(name) + " (deleted by an earlier edit)");
+        reader.Fail(pointer, "unknown name " + Quoted(name));
+    }
+
+    /// Follows the body `name` (resolved already) through `move`; a placement out of bounds
+    /// fails at `pointer`.
+    void Move(const JsonReader& reader, const std::string& name, const TransformData& move,
+              const std::string& pointer) {
+        Entry& entry = live_.at(name);
+        const Placement next = entry.placement.Then(move);
+        if (!next.ScaleInBounds()) {
+            char scale[32];
+            std::snprintf(scale, sizeof scale, "%g", next.Scale());
+            reader.Fail(pointer, "the scale of " + Quoted(name) + " would reach " + scale +
+                                     ": a body's transform and moves together scale it by 1e-6 to 1e6");
+        }
+        if (!next.TranslationInBounds()) {
+            reader.Fail(pointer, Quoted(name) + " would move beyond +-1e12: a body's transform and moves together "
+                                                "keep it within +-1e12");
+        }
+        entry.placement = next;
     }
 
     void Remove(const std::string& name) {
@@ -45,7 +69,12 @@ public:
     }
 
 private:
-    std::map<std::string, EntityKind> live_;
+    struct Entry {
+        EntityKind kind;
+        Placement placement;
+    };
+
+    std::map<std::string, Entry> live_;
     std::set<std::string> deleted_;
 };
 
@@ -69,7 +98,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
     for (const OpName& candidate : kOps) {
         if (opName == candidate.name) known = &candidate;
     }
-    if (!known) reader.Fail(opField.pointer, "unknown op \"" + opName + "\"");
+    if (!known) reader.Fail(opField.pointer, "unknown op " + Quoted(opName));
     op.kind = known->kind;
 
     if (op.kind == EditKind::Add) {
@@ -94,10 +123,11 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
             break;
         case EditKind::Move:
             if (!IsBodyKind(kind)) {
-                reader.Fail(target.pointer, "\"" + op.target + "\" is a " + KindName(kind) + ": only bodies move");
+                reader.Fail(target.pointer, Quoted(op.target) + " is a " + KindName(kind) + ": only bodies move");
             }
             if (!ReadTransformFields(object, op.move))
                 reader.Fail(pointer, "give \"translate\", \"rotate\" or \"scale\"");
+            names.Move(reader, op.target, op.move, pointer);
             break;
         case EditKind::Delete:
             names.Remove(op.target);
@@ -106,7 +136,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
             break;
         }
     }
-    object.RejectUnknown(" for op \"" + opName + "\"");
+    object.RejectUnknown(" for op " + Quoted(opName));
     return op;
 }
 

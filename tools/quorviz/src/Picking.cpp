@@ -35,14 +35,14 @@ QELVizCore::EntityType ParseKind(const std::string& kind) {
     const bool negative = !kind.empty() && kind[0] == '-';
     const std::optional<std::uint64_t> number = ParseUnsigned(negative ? kind.substr(1) : kind);
     if (!number || *number > static_cast<std::uint64_t>(INT_MAX)) {
-        Fail("unknown kind \"" + kind + "\" (vertex, edge, face, body, part or a number)");
+        Fail("unknown kind " + Quoted(kind) + " (vertex, edge, face, body, part or a number)");
     }
     return static_cast<QELVizCore::EntityType>(negative ? -static_cast<int>(*number) : static_cast<int>(*number));
 }
 
 ENTITY* Named(const KernelModel& model, const std::string& name) {
     ENTITY* entity = model.Find(name);
-    if (!entity) Fail("no entity named \"" + name + "\"");
+    if (!entity) Fail("no entity named " + Quoted(name));
     return entity;
 }
 
@@ -58,20 +58,27 @@ std::pair<std::uint64_t, std::uint64_t> SubEntityTags(const KernelModel& model, 
     const std::size_t dot = text.rfind('.');
     ENTITY* owner = Named(model, text.substr(0, dot));
     const std::optional<std::uint64_t> index = ParseUnsigned(text.substr(dot + 1));
-    if (!index) Fail("\"" + text.substr(dot + 1) + "\" is not an index");
+    if (!index) Fail(Quoted(text.substr(dot + 1)) + " is not an index");
     ENTITY_LIST parts;
+    const char* singular = "face";
+    const char* plural = "faces";
     if (type == QELVizCore::ET_FACE) {
         api_get_faces(owner, parts);
     } else if (type == QELVizCore::ET_EDGE) {
         api_get_edges(owner, parts);
+        singular = "edge";
+        plural = "edges";
     } else if (type == QELVizCore::ET_VERTEX) {
         api_get_vertices(owner, parts);
+        singular = "vertex";
+        plural = "vertices";
     } else {
         Fail("NAME.INDEX needs the kind vertex, edge or face");
     }
-    if (*index >= static_cast<std::uint64_t>(parts.iteration_count())) {
-        Fail("index " + std::to_string(*index) + " is out of range: \"" + text.substr(0, dot) + "\" has " +
-             std::to_string(parts.iteration_count()));
+    const int count = parts.iteration_count();
+    if (*index >= static_cast<std::uint64_t>(count)) {
+        Fail("index " + std::to_string(*index) + " is out of range: " + Quoted(text.substr(0, dot)) + " has " +
+             std::to_string(count) + " " + (count == 1 ? singular : plural));
     }
     return {EntityTag(parts[static_cast<int>(*index)]), EntityTag(owner)};
 }

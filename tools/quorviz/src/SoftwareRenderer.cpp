@@ -48,6 +48,14 @@ struct Pixel {
     float r = 0.0f, g = 0.0f, b = 0.0f;
 };
 
+/// `v` as an int within [low, high] (NaN gives `low`): a picture coordinate far outside the
+/// frame must not be converted as it is, since that is undefined beyond int's range.
+int ClampedInt(double v, int low, int high) {
+    if (!(v > low)) return low;
+    if (v >= high) return high;
+    return static_cast<int>(v);
+}
+
 Pixel ToPixel(const Color& c) { return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)}; }
 Color ToColor(const Pixel& p) { return {p.r, p.g, p.b}; }
 
@@ -118,10 +126,10 @@ public:
             std::swap(b, c);
             area = -area;
         }
-        const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.at.x, b.at.x, c.at.x}))));
-        const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({a.at.x, b.at.x, c.at.x}))));
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.at.y, b.at.y, c.at.y}))));
-        const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({a.at.y, b.at.y, c.at.y}))));
+        const int x0 = ClampedInt(std::floor(std::min({a.at.x, b.at.x, c.at.x})), 0, width_);
+        const int x1 = ClampedInt(std::ceil(std::max({a.at.x, b.at.x, c.at.x})), -1, width_ - 1);
+        const int y0 = ClampedInt(std::floor(std::min({a.at.y, b.at.y, c.at.y})), 0, height_);
+        const int y1 = ClampedInt(std::ceil(std::max({a.at.y, b.at.y, c.at.y})), -1, height_ - 1);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const double px = x + 0.5, py = y + 0.5;
@@ -212,10 +220,11 @@ private:
     /// Records the coverage (and depth) of a capsule from `a` to `b` in the pending buffers.
     void Segment(const IsometricCamera::Projected& a, const IsometricCamera::Projected& b, double radius) {
         const double reach = radius + 1.0;
-        const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - reach)));
-        const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + reach)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
-        const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+        const int x0 = ClampedInt(std::floor(std::min(a.x, b.x) - reach), 0, width_);
+        const int x1 = ClampedInt(std::ceil(std::max(a.x, b.x) + reach), -1, width_ - 1);
+        const int y0 = ClampedInt(std::floor(std::min(a.y, b.y) - reach), 0, height_);
+        const int y1 = ClampedInt(std::ceil(std::max(a.y, b.y) + reach), -1, height_ - 1);
+        if (x0 > x1 || y0 > y1) return;
         const double dx = b.x - a.x, dy = b.y - a.y;
         const double lengthSq = dx * dx + dy * dy;
         const bool alongX = std::fabs(dx) >= std::fabs(dy);
@@ -230,8 +239,8 @@ private:
                 across = (alongX ? a.y : a.x) + t * (alongX ? dy : dx);
             }
             const int lowLimit = alongX ? y0 : x0, highLimit = alongX ? y1 : x1;
-            const int n0 = std::max(lowLimit, static_cast<int>(std::floor(across - 1.5 * reach)));
-            const int n1 = std::min(highLimit, static_cast<int>(std::ceil(across + 1.5 * reach)));
+            const int n0 = ClampedInt(std::floor(across - 1.5 * reach), lowLimit, highLimit + 1);
+            const int n1 = ClampedInt(std::ceil(across + 1.5 * reach), lowLimit - 1, highLimit);
             for (int n = n0; n <= n1; ++n) {
                 const int x = alongX ? m : n, y = alongX ? n : m;
                 const double px = x + 0.5 - a.x, py = y + 0.5 - a.y;

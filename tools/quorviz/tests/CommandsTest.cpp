@@ -65,7 +65,7 @@ TEST_F(CommandsTest, PickAnswersForAnEntityAndForItsNode) {
     EXPECT_EQ(out.str(), "asked: first=40 type=10003 second=40\n" + body);
 
     std::ostringstream byNode;
-    options.entity.clear();
+    options.entity.reset();
     options.node = "0/part/40";
     ASSERT_EQ(RunPick(options, byNode, err), 0) << err.str();
     EXPECT_EQ(byNode.str(), body);
@@ -78,7 +78,7 @@ TEST_F(CommandsTest, PickOfSomethingThatIsNotThere) {
     EXPECT_EQ(RunPick(options, out, err), 1);
     EXPECT_NE(out.str().find("render id: none"), std::string::npos);
 
-    options.entity.clear();
+    options.entity.reset();
     options.node = "0/part/999";
     EXPECT_EQ(RunPick(options, out, err), 1);
     EXPECT_EQ(err.str(), "--node: no node 0/part/999 in the scene\n");

@@ -138,8 +138,7 @@ TEST_F(ModelLoaderTest, BadInputGivesOneLineNamingThePlace) {
         {Model(R"({"kind": "wire", "points": [[0, 0, 0], [1, 0, 0]], "closed": 1})"),
          "m.json: /entities/0/closed: expected true or false"},
         // Numbers.
-        {Model(R"({"kind": "block", "size": [1, -2, 3]})"),
-         "m.json: /entities/0/size/1: must be positive and at most 1e9"},
+        {Model(R"({"kind": "block", "size": [1, -2, 3]})"), "m.json: /entities/0/size/1: must be between 1e-6 and 1e9"},
         {Model(R"({"kind": "sphere", "radius": 1, "color": [1.5, 0, 0]})"),
          "m.json: /entities/0/color/0: must be between 0 and 1"},
         {Model(R"({"kind": "point", "position": [0, 1e12, 0]})"),

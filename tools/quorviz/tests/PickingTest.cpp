@@ -62,7 +62,7 @@ TEST_F(PickingTest, BadEntityArguments) {
         {"shape:blk", "--entity: unknown kind \"shape\" (vertex, edge, face, body, part or a number)"},
         {"body", "--entity: expected KIND:TARGET[:OWNER]"},
         {"body:nobody", "--entity: no entity named \"nobody\""},
-        {"face:blk.6", "--entity: index 6 is out of range: \"blk\" has 6"},
+        {"face:blk.6", "--entity: index 6 is out of range: \"blk\" has 6 faces"},
         {"body:blk.0", "--entity: NAME.INDEX needs the kind vertex, edge or face"},
         {"face:1:2:3", "--entity: expected KIND:TARGET[:OWNER]"},
     };

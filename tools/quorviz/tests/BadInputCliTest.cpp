@@ -1,0 +1,479 @@
+// The quorviz binary itself on bad input: every case ends with exit status 2 (1 where the
+// input is well formed but names nothing), exactly one line on stderr, nothing on stdout and
+// not a single file in the output folder. Models at the very limits of what is accepted
+// render and write both files.
+#include "TemporaryFolder.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1; ///< the exit status, or 128 + the signal that ended the tool
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs the tool with `arguments` (an argument vector, no shell); stdin is empty, stdout and
+/// stderr go to files in `io`.
+Outcome RunTool(const std::vector<std::string>& arguments, const TemporaryFolder& io) {
+    std::vector<std::string> words{QUORVIZ_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const std::string outPath = io.File("stdout"), errPath = io.File("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+        return outcome;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    return outcome;
+}
+
+std::string Repeat(const std::string& text, std::size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+std::string Model(const std::string& entities, const std::string& edits = "") {
+    return R"({"format": "quorviz-model/1", "entities": [)" + entities + "]" +
+           (edits.empty() ? "" : R"(, "edits": [)" + edits + "]") + "}";
+}
+
+const char* const kBlock = R"({"name": "blk", "kind": "block", "size": [1, 1, 1]})";
+
+/// `count` edit steps, each the one operation `op`.
+std::string Steps(const std::string& op, std::size_t count) {
+    std::string steps;
+    for (std::size_t i = 0; i < count; ++i)
+        steps += (i ? ", [" : "[") + op + "]";
+    return steps;
+}
+
+const std::size_t kDepth = 100000;
+
+/// The files the model files refer to, and the things that stand where a file should be.
+class BadInputCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(inputs.Path() / "folder");
+        inputs.Write("empty.stl", "");
+        inputs.Write("notes.txt", "not a mesh");
+        inputs.Write("far.stl", "solid far\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1e12 0 0\n"
+                                "vertex 0 1 0\nendloop\nendfacet\nendsolid far\n");
+        inputs.Write("lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n");
+        inputs.Write("nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+        ASSERT_EQ(::mkfifo(inputs.File("pipe.stl").c_str(), 0600), 0) << std::strerror(errno);
+    }
+
+    /// Runs `arguments` (a render gets "--glb OUT/s.glb --png OUT/s.png" first, "OUT" a fresh
+    /// folder) and checks the outcome: `status`, the one line `line` on stderr, nothing
+    /// else anywhere.
+    void ExpectRefused(std::vector<std::string> arguments, int status, const std::string& line) {
+        const TemporaryFolder output, io;
+        if (!arguments.empty() && arguments[0] == "render") {
+            arguments.insert(arguments.begin() + 1, {"--glb", output.File("s.glb"), "--png", output.File("s.png")});
+        }
+        const std::vector<std::string> before = inputs.Names();
+        const Outcome outcome = RunTool(arguments, io);
+        EXPECT_EQ(outcome.status, status);
+        if (outcome.err.size() > 4096) {
+            ADD_FAILURE() << "stderr holds " << outcome.err.size() << " bytes, starting " << outcome.err.substr(0, 200);
+        } else {
+            EXPECT_EQ(outcome.err, line + "\n");
+        }
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(output.Names(), std::vector<std::string>{});
+        EXPECT_EQ(inputs.Names(), before);
+    }
+
+    TemporaryFolder inputs;
+};
+
+} // namespace
+
+TEST_F(BadInputCliTest, MalformedModelFiles) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string message; ///< what follows the model file's path on the line
+    };
+    const std::string bigEntities = Repeat(R"({"kind": "block", "size": [1, 1, 1]}, )", 60000);
+    const Case cases[] = {
+        // Syntax.
+        {"empty", "",
+         ":1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"blank", "  \n\t\n",
+         ":3:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"cut short", R"({"format": "quorviz-model/1", "entities": [)",
+         ":1:44: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"trailing comma", Model(std::string(kBlock) + ","),
+         ":1:96: syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal"},
+        {"a second document", Model(kBlock) + " {}",
+         ":1:98: syntax error while parsing value - unexpected '{'; expected end of input"},
+        {"a NUL after the document", Model(kBlock) + "\n" + std::string(1, '\0') + "junk",
+         ":2:1: unexpected NUL character"},
+        {"a comment", "// model\n" + Model(kBlock),
+         ":1:1: syntax error while parsing value - invalid literal; last read: '/'"},
+        {"NaN", Model(R"({"kind": "sphere", "radius": NaN})"),
+         ":1:73: syntax error while parsing value - invalid literal; last read: '\"radius\": N'"},
+        {"Infinity", Model(R"({"kind": "sphere", "radius": -Infinity})"),
+         ":1:74: syntax error while parsing value - invalid number; expected digit after '-'; last read: "
+         "'-I'"},
+        // Not UTF-8, and characters that must not reach the terminal as they are.
+        {"a Latin-1 byte", Model("{\"kind\": \"caf\xE9\"}"),
+         ":1:58: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+         "'\"caf\\xE9\"'"},
+        {"UTF-16", std::string("\xFF\xFE{\0}\0", 6),
+         ":1:1: syntax error while parsing value - invalid literal; last read: '\\xFF'"},
+        {"escaped control characters", Model(R"({"kind": "a\u001b[2J\u0000\n"})"),
+         ": /entities/0/kind: unknown kind \"a\\x1B[2J\\x00 \""},
+        {"an overlong UTF-8 form", Model("{\"kind\": \"\xC0\xAF\"}"),
+         ":1:54: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\\xC0'"},
+        // Wrong types.
+        {"format a number", R"({"format": 1, "entities": []})", ": /format: expected a string"},
+        {"entities an object", R"({"format": "quorviz-model/1", "entities": {}})", ": /entities: expected an array"},
+        {"an entity a string", Model(R"("block")"), ": /entities/0: expected an object"},
+        {"radius a string", Model(R"({"kind": "sphere", "radius": "5"})"), ": /entities/0/radius: expected a number"},
+        {"radius true", Model(R"({"kind": "sphere", "radius": true})"), ": /entities/0/radius: expected a number"},
+        {"size an object", Model(R"({"kind": "block", "size": {"x": 1}})"),
+         ": /entities/0/size: expected an array of 3 numbers"},
+        {"name a number", Model(R"({"name": 5, "kind": "sphere", "radius": 1})"),
+         ": /entities/0/name: expected a string"},
+        {"show a string", Model(R"({"kind": "sphere", "radius": 1, "show": "yes"})"),
+         ": /entities/0/show: expected an integer"},
+        {"a member a number", Model(R"({"kind": "collection", "members": [1]})"),
+         ": /entities/0/members/0: expected a string"},
+        {"edits an object", R"({"format": "quorviz-model/1", "entities": [], "edits": {}})",
+         ": /edits: expected an array"},
+        {"a step an object", Model(kBlock, R"({"op": "delete", "target": "blk"})"), ": /edits/0: expected an array"},
+        {"an op a number", Model(kBlock, "[1]"), ": /edits/0/0: expected an object"},
+        // Huge, tiny and non-finite numbers, and those that would overflow later.
+        {"1e400", Model(R"({"kind": "sphere", "radius": 1e400})"), ":1:77: number overflow parsing '1e400'"},
+        {"-1e400", Model(R"({"kind": "point", "position": [0, -1e400, 0]})"),
+         ":1:83: number overflow parsing '-1e400'"},
+        {"1e-400", Model(R"({"kind": "sphere", "radius": 1e-400})"),
+         ": /entities/0/radius: must be between 1e-6 and 1e9"},
+        {"size 1e300", Model(R"({"kind": "block", "size": [1, 1e300, 1]})"),
+         ": /entities/0/size/1: must be between 1e-6 and 1e9"},
+        {"coordinate 1e300", Model(R"({"kind": "edge", "from": [0, 0, 0], "to": [1e300, 0, 0]})"),
+         ": /entities/0/to/0: must be between -1e9 and 1e9"},
+        {"an id beyond 64 bits", Model(R"({"kind": "sphere", "radius": 1, "id": 99999999999999999999})"),
+         ": /entities/0/id: must be an integer from 1 to 4294967295"},
+        {"scale 0", Model(R"({"kind": "sphere", "radius": 1, "transform": {"scale": 0}})"),
+         ": /entities/0/transform/scale: must be between 1e-6 and 1e6"},
+        {"a zero rotation axis",
+         Model(R"({"kind": "sphere", "radius": 1, "transform": {"rotate": {"axis": [0, 0, 0], "degrees": 1}}})"),
+         ": /entities/0/transform/rotate/axis: must not be a zero vector"},
+        {"a tiny top radius", Model(R"({"kind": "cone", "radius": 1, "height": 1, "top_radius": 1e-300})"),
+         ": /entities/0/top_radius: must be 0 (pointed) or at least 1e-6"},
+        {"collinear face corners", Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [2, 0, 0]]})"),
+         ": /entities/0: the kernel cannot make this face: invalid argument"},
+        {"moves that scale up without end",
+         Model(R"({"name": "b", "kind": "block", "size": [1e9, 1e9, 1e9], "transform": {"scale": 1e6}})",
+               Steps(R"({"op": "move", "target": "b", "scale": 10})", 3)),
+         ": /edits/0/0: the scale of \"b\" would reach 1e+07: a body's transform and moves together scale it by "
+         "1e-6 to 1e6"},
+        {"moves that scale down to nothing",
+         Model(R"({"name": "b", "kind": "sphere", "radius": 1})",
+               Steps(R"({"op": "move", "target": "b", "scale": 1e-6})", 2)),
+         ": /edits/1/0: the scale of \"b\" would reach 1e-12: a body's transform and moves together scale it by "
+         "1e-6 to 1e6"},
+        {"moves that travel without end",
+         Model(R"({"name": "b", "kind": "sphere", "radius": 1})",
+               Steps(R"({"op": "move", "target": "b", "translate": [0, 1e9, 0]})", 1001)),
+         ": /edits/1000/0: \"b\" would move beyond +-1e12: a body's transform and moves together keep it within "
+         "+-1e12"},
+        {"scaled moves that travel far",
+         Model(R"({"name": "b", "kind": "sphere", "radius": 1})",
+               R"([{"op": "move", "target": "b", "translate": [1e9, 0, 0]}], )"
+               R"([{"op": "move", "target": "b", "scale": 1e6, "rotate": {"axis": [0, 0, 1], "degrees": 90}}])"),
+         ": /edits/1/0: \"b\" would move beyond +-1e12: a body's transform and moves together keep it within "
+         "+-1e12"},
+        // Deep nesting.
+        {"nested arrays as the document", Repeat("[", kDepth) + Repeat("]", kDepth), ": /: expected an object"},
+        {"nested arrays as an entity", Model(Repeat("[", kDepth) + Repeat("]", kDepth)),
+         ": /entities/0: expected an object"},
+        {"nested objects as an entity", Model(Repeat(R"({"a": )", kDepth) + "1" + Repeat("}", kDepth)),
+         ": /entities/0: missing field \"kind\""},
+        {"a duplicate field deep down", Repeat(R"({"a": )", kDepth) + R"({"b": 1, "b": 2})" + Repeat("}", kDepth),
+         ": " + Repeat("/a", 50) + "..." + Repeat("/a", 49) + "/b: duplicate field"},
+        // Indices out of range.
+        {"a triangle index past the vertices",
+         Model(
+             R"({"kind": "mesh", "faces": [{"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [[0, 1, 3]]}]})"),
+         ": /entities/0/faces/0/triangles/0/2: index 3 is out of range: the face has 3 vertices"},
+        {"a negative triangle index",
+         Model(
+             R"({"kind": "mesh", "faces": [{"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [[0, -1, 2]]}]})"),
+         ": /entities/0/faces/0/triangles/0/1: must be an integer from 0 to 9223372036854775807"},
+        {"a triangle index beyond 64 bits",
+         Model(
+             R"({"kind": "mesh", "faces": [{"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [[0, 1, 1e30]]}]})"),
+         ": /entities/0/faces/0/triangles/0/2: must be an integer from 0 to 9223372036854775807"},
+        {"a face index past the faces",
+         Model(R"({"kind": "block", "size": [1, 1, 1], "faces": [{"index": 6, "color": [0, 0, 1]}]})"),
+         ": /entities/0/faces/0/index: index 6 is out of range: the block has 6 faces"},
+        {"a vertex index past an added edge",
+         Model(
+             "",
+             R"([{"op": "add", "entity": {"kind": "edge", "from": [0, 0, 0], "to": [1, 0, 0], "vertices": [{"index": 2, "transparency": 1}]}}])"),
+         ": /edits/0/0/entity/vertices/0/index: index 2 is out of range: the edge has 2 vertices"},
+        // Mesh files: missing, unusable, or something else where the file should be.
+        {"a missing mesh file", Model(R"({"kind": "mesh", "file": "gone.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"gone.stl\": no such file"},
+        {"a folder as the mesh file", Model(R"({"kind": "mesh", "file": "folder"})"),
+         ": /entities/0/file: cannot read mesh file \"folder\": is a directory"},
+        {"a pipe as the mesh file", Model(R"({"kind": "mesh", "file": "pipe.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"pipe.stl\": not a regular file"},
+        {"a path through a file", Model(R"({"kind": "mesh", "file": "notes.txt/part.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"notes.txt/part.stl\": no such file"},
+        {"a NUL in the mesh path", Model(R"({"kind": "mesh", "file": "empty.stl\u0000.obj"})"),
+         ": /entities/0/file: must not contain a NUL character"},
+        {"an empty mesh file", Model(R"({"kind": "mesh", "file": "empty.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"empty.stl\": File is empty"},
+        {"text as a mesh", Model(R"({"kind": "mesh", "file": "notes.txt"})"),
+         ": /entities/0/file: cannot read mesh file \"notes.txt\": No suitable reader found for the file format of "
+         "file \"" +
+             inputs.File("notes.txt") + "\"."},
+        {"a mesh of lines only", Model(R"({"kind": "mesh", "file": "lines.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"lines.obj\": holds no triangles"},
+        {"a mesh far out", Model(R"({"kind": "mesh", "file": "far.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"far.stl\": coordinates beyond +-1e9"},
+        {"a mesh with NaN", Model(R"({"kind": "mesh", "file": "nan.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"nan.obj\": coordinates that are not finite numbers"},
+        // A few megabytes.
+        {"4 MB of kind", Model(R"({"kind": ")" + Repeat("k", 4 << 20) + R"("})"),
+         ": /entities/0/kind: unknown kind \"" + Repeat("k", 64) + "...\""},
+        {"60000 blocks and a bad one", Model(bigEntities + R"({"kind": "block", "size": [1, 1, 0]})"),
+         ": /entities/60000/size/2: must be between 1e-6 and 1e9"},
+        {"3 MB of line breaks and a stray letter", Repeat("\n", 3 << 20) + "x",
+         ":3145729:1: syntax error while parsing value - invalid literal; last read: 'x'"},
+    };
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string model = inputs.Write("model" + std::to_string(i) + ".json", c.content);
+        ExpectRefused({"render", model}, 2, model + c.message);
+    }
+}
+
+TEST_F(BadInputCliTest, ModelFilesThatCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string message;
+    };
+    const std::string notes = inputs.File("notes.txt");
+    const Case cases[] = {
+        {"missing", inputs.File("gone.json"), ": cannot read: No such file or directory"},
+        {"a folder", inputs.File("folder"), ": is a directory"},
+        {"a path through a file", notes + "/model.json", ": cannot read: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused({"render", c.path}, 2, c.path + c.message);
+        ExpectRefused({"pick", c.path, "--node", "part"}, 2, c.path + c.message);
+    }
+}
+
+// Permissions do not stop a privileged user (CI runs as root), so the test first checks that
+// a file without read permission really cannot be opened.
+TEST_F(BadInputCliTest, FilesWithoutReadPermission) {
+    const std::string locked = inputs.Write("locked.stl", "solid s\nendsolid s\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const int probe = ::open(locked.c_str(), O_RDONLY);
+    if (probe >= 0) {
+        ::close(probe);
+        GTEST_SKIP() << "this user can read files without read permission";
+    }
+    const std::string lockedModel = inputs.Write("locked.json", Model(kBlock));
+    ASSERT_EQ(::chmod(lockedModel.c_str(), 0), 0);
+    ExpectRefused({"render", lockedModel}, 2, lockedModel + ": cannot read: Permission denied");
+    const std::string model = inputs.Write("model.json", Model(R"({"kind": "mesh", "file": "locked.stl"})"));
+    ExpectRefused({"render", model}, 2,
+                  model + ": /entities/0/file: cannot read mesh file \"locked.stl\": Permission denied");
+}
+
+TEST_F(BadInputCliTest, BadArguments) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments; ///< "MODEL" stands for a good model file, as "{model}" in `line`
+        int status;
+        std::string line;
+    };
+    const std::string sizeLine = "quorviz: --size: expected WIDTHxHEIGHT, each 16 to 4096 (see --help)";
+    const std::string nodeLine = "--node: expected node ids separated by \"/\" (\"part\" for the part)";
+    const Case cases[] = {
+        // The command itself.
+        {"no command", {}, 2, "quorviz: A subcommand is required (see --help)"},
+        {"an unknown command", {"paint", "MODEL"}, 2, "quorviz: unknown command \"paint\" (see --help)"},
+        {"an unknown option alone", {"--colour"}, 2, "quorviz: unknown option \"--colour\" (see --help)"},
+        {"an unknown option before the command",
+         {"--colour", "render", "MODEL"},
+         2,
+         "quorviz: The following argument was not expected: --colour (see --help)"},
+        // render.
+        {"no model", {"render"}, 2, "quorviz: MODEL is required (see --help)"},
+        {"two models",
+         {"render", "MODEL", "MODEL"},
+         2,
+         "quorviz: The following argument was not expected: {model} (see --help)"},
+        {"an unknown option",
+         {"render", "MODEL", "--colour"},
+         2,
+         "quorviz: The following argument was not expected: --colour (see --help)"},
+        {"an option without its value",
+         {"render", "MODEL", "--size"},
+         2,
+         "quorviz: --size: 1 required WIDTHxHEIGHT missing (see --help)"},
+        {"a size too small", {"render", "MODEL", "--size", "15x100"}, 2, sizeLine},
+        {"a size too large", {"render", "MODEL", "--size", "100x4097"}, 2, sizeLine},
+        {"a size without a height", {"render", "MODEL", "--size", "100x"}, 2, sizeLine},
+        {"a size of three numbers", {"render", "MODEL", "--size", "100x100x100"}, 2, sizeLine},
+        {"a negative size", {"render", "MODEL", "--size=-100x100"}, 2, sizeLine},
+        {"a size beyond 64 bits", {"render", "MODEL", "--size", "99999999999999999999x100"}, 2, sizeLine},
+        {"a size in exponent form", {"render", "MODEL", "--size", "1e3x100"}, 2, sizeLine},
+        {"an empty size", {"render", "MODEL", "--size", ""}, 2, sizeLine},
+        {"two sizes",
+         {"render", "MODEL", "--size", "16x16", "--size", "20x20"},
+         2,
+         "quorviz: --size: At Most 1 required but received 2 (see --help)"},
+        // pick.
+        {"neither --entity nor --node", {"pick", "MODEL"}, 2, "pick: give either --entity or --node"},
+        {"both --entity and --node",
+         {"pick", "MODEL", "--entity", "body:blk", "--node", "part"},
+         2,
+         "quorviz: --entity excludes --node (see --help)"},
+        {"an entity without a target",
+         {"pick", "MODEL", "--entity", "body"},
+         2,
+         "--entity: expected KIND:TARGET[:OWNER]"},
+        {"an empty entity",
+         {"pick", "MODEL", "--entity", ""},
+         2,
+         "--entity: unknown kind \"\" (vertex, edge, face, body, part or a number)"},
+        {"an entity of four parts",
+         {"pick", "MODEL", "--entity", "body:blk:blk:blk"},
+         2,
+         "--entity: expected KIND:TARGET[:OWNER]"},
+        {"an unknown kind",
+         {"pick", "MODEL", "--entity", "cube:blk"},
+         2,
+         "--entity: unknown kind \"cube\" (vertex, edge, face, body, part or a number)"},
+        {"a kind number beyond int",
+         {"pick", "MODEL", "--entity", "99999999999:blk"},
+         2,
+         "--entity: unknown kind \"99999999999\" (vertex, edge, face, body, part or a number)"},
+        {"an unknown name", {"pick", "MODEL", "--entity", "body:ghost"}, 2, "--entity: no entity named \"ghost\""},
+        {"a face index past the faces",
+         {"pick", "MODEL", "--entity", "face:blk.6"},
+         2,
+         "--entity: index 6 is out of range: \"blk\" has 6 faces"},
+        {"an index that is not a number",
+         {"pick", "MODEL", "--entity", "edge:blk.-1"},
+         2,
+         "--entity: \"-1\" is not an index"},
+        {"an index on a body",
+         {"pick", "MODEL", "--entity", "body:blk.0"},
+         2,
+         "--entity: NAME.INDEX needs the kind vertex, edge or face"},
+        {"an empty node", {"pick", "MODEL", "--node", ""}, 2, nodeLine},
+        {"a node of words", {"pick", "MODEL", "--node", "part/blk"}, 2, nodeLine},
+        {"a node with an empty step", {"pick", "MODEL", "--node", "part//1"}, 2, nodeLine},
+        {"a node ending in a slash", {"pick", "MODEL", "--node", "part/"}, 2, nodeLine},
+        {"a node id beyond 64 bits", {"pick", "MODEL", "--node", "99999999999999999999999"}, 2, nodeLine},
+        {"a node that is not there", {"pick", "MODEL", "--node", "999"}, 1, "--node: no node 999 in the scene"},
+        {"an unknown pick option",
+         {"pick", "MODEL", "--entity", "body:blk", "--colour"},
+         2,
+         "quorviz: The following argument was not expected: --colour (see --help)"},
+    };
+    const std::string model = inputs.Write("good.json", Model(kBlock));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = c.arguments;
+        for (std::string& word : arguments) {
+            if (word == "MODEL") word = model;
+        }
+        std::string line = c.line;
+        const std::size_t at = line.find("{model}");
+        if (at != std::string::npos) line.replace(at, 7, model);
+        ExpectRefused(arguments, c.status, line);
+    }
+}
+
+TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        // Single precision is coarse there: the picture's coordinates land far outside it.
+        {"a tiny block near the edge of model space",
+         Model(R"({"kind": "block", "size": [1e-5, 1e-5, 1e-5], "transform": {"translate": [999999968, 0, 0]}})")},
+        {"the largest block at the largest scale",
+         Model(
+             R"({"kind": "block", "size": [1e9, 1e9, 1e9], "transform": {"translate": [1e9, -1e9, 1e9], "scale": 1e6}})")},
+        {"moves up to the limits",
+         Model(R"({"name": "b", "kind": "sphere", "radius": 1e-6, "transform": {"scale": 1e-6}})",
+               R"([{"op": "move", "target": "b", "scale": 1e6}], [{"op": "move", "target": "b", "scale": 1e6}], )" +
+                   Steps(R"({"op": "move", "target": "b", "translate": [0, 0, -1e9]})", 999))},
+        {"a mesh across model space",
+         Model(
+             R"({"kind": "mesh", "faces": [{"vertices": [[-1e9, -1e9, -1e9], [1e9, -1e9, 1e9], [0, 1e9, 0]], "triangles": [[0, 1, 2]]}]})")},
+        {"a torus of extreme proportions", Model(R"({"kind": "torus", "major_radius": 1e9, "minor_radius": 1e-6})")},
+        {"directions of subnormal length",
+         Model(R"({"kind": "wcs", "origin": [0, 0, 0], "x_axis": [1e-300, 0, 0], "y_axis": [0, 5e-324, 0]}, )"
+               R"({"kind": "wire", "circle": {"center": [0, 0, 0], "normal": [0, 0, 1e-310], "radius": 1}})")},
+    };
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string model = inputs.Write("limits" + std::to_string(i) + ".json", c.content);
+        const TemporaryFolder output, io;
+        const Outcome outcome =
+            RunTool({"render", model, "--glb", output.File("s.glb"), "--png", output.File("s.png")}, io);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(output.Names(), (std::vector<std::string>{"s.glb", "s.png"}));
+    }
+}
