@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libtinygltf-dev libstb-dev libcli11-dev libassimp-dev)
+          nlohmann-json3-dev libtinygltf-dev libstb-dev libcli11-dev libassimp-dev
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -168,6 +168,10 @@ private:
     /// path -> keys of bodyRenderIds recorded with it; the first key answers a pick.
     std::map<PathKey, std::set<QELVizCore::EntityId>> bodyRenderIndex;
     mutable std::mutex geometryBoxLock;
+    /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
+    /// of its path (under a host node it is 2 or more, which would otherwise send the next pass to
+    /// a "QUORPart" sibling of the same id, whose content ClearAll could no longer find).
+    bool rendersAtRoot = false;
 };
 
 } // namespace QuorViz

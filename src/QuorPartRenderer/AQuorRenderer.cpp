@@ -34,7 +34,8 @@ AQuorRenderer::AQuorRenderer(const AQuorRenderer& other)
       defaultVertexColor(other.defaultVertexColor), faceOverrideColor(other.faceOverrideColor),
       hasFaceOverrideColor(other.hasFaceOverrideColor), lastState(other.lastState),
       lastStateStamp(other.lastStateStamp), lastEntityCount(other.lastEntityCount), pmiRenderer(nullptr),
-      bodyRenderIds(other.bodyRenderIds), renderLock(), bodyRenderIndex(other.bodyRenderIndex) {
+      bodyRenderIds(other.bodyRenderIds), renderLock(), bodyRenderIndex(other.bodyRenderIndex),
+      rendersAtRoot(other.rendersAtRoot) {
     InitializeCriticalSectionAndSpinCount(&renderLock, renderLockSpinCount);
 }
 
@@ -54,6 +55,7 @@ AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     lastEntityCount = other.lastEntityCount;
     bodyRenderIds = other.bodyRenderIds;
     bodyRenderIndex = other.bodyRenderIndex;
+    rendersAtRoot = other.rendersAtRoot;
     return *this;
 }
 

@@ -21,11 +21,13 @@ bool viewIsReady(const QELVizCore::ARenderer& renderer) {
 }
 
 /// Opens the node the renderer's content goes under and runs `walk` inside it: "QUORPart"
-/// under the host's node when the parent path has 2 or more elements, otherwise "ROOT" inside a
-/// construction context; `parent` becomes the opened node's path. False, with the model not
+/// under the host's node when the parent path has 2 or more elements and the renderer has not
+/// taken "ROOT" before (`atRoot`), otherwise "ROOT" inside a construction context; `parent`
+/// becomes the opened node's path. False, with the model not
 /// walked, when a context does not open ("QUORPart" then leaves `parent` empty) or the node's
 /// path cannot be read: what the walk built there could never be cleared again.
-template <class Walk> bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, Walk&& walk) {
+template <class Walk>
+bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, bool& atRoot, Walk&& walk) {
     using QELVizCore::Node;
     // Walks in the node just opened, once its path is known.
     const auto walkHere = [&] {
@@ -35,7 +37,7 @@ template <class Walk> bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCo
         walk();
         return true;
     };
-    if (parent.Length() >= 2) {
+    if (!atRoot && parent.Length() >= 2) {
         const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("QUORPart"));
         if (node.IsOK()) return walkHere();
         parent = QELVizCore::RenderId();
@@ -44,7 +46,9 @@ template <class Walk> bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCo
     const QELVizCore::ConstructionContext construction(scene);
     if (!construction.IsOK()) return false;
     const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("ROOT"));
-    return node.IsOK() && walkHere();
+    if (!node.IsOK()) return false;
+    atRoot = true;
+    return walkHere();
 }
 
 } // namespace
@@ -61,7 +65,7 @@ bool AQuorRenderer::Render() {
     bool drawn = true; // also when the walk ends in an exception: the pass ran
     reportEscapingExceptions(renderFailurePrefix, renderFailureOther, [&] {
         ClearReport();
-        drawn = inSceneNode(getSceneBuilder(), baseRenderId, [this] {
+        drawn = inSceneNode(getSceneBuilder(), baseRenderId, rendersAtRoot, [this] {
             renderQUORPart();
             renderPMI();
         });
