@@ -1,3 +1,4 @@
+#include "PointTransform.h"
 #include "SceneItems.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/Debug.h>
@@ -14,26 +15,32 @@ namespace QuorViz {
 
 namespace {
 
-/// Empties `out` and appends the 3 x `count` coordinates narrowed to float, each point moved
-/// by `placement` first unless it is null. A null array or a count below 1 gives no points.
-void appendCoordinates(int count, const double* coordinates, const QELtransf* placement, std::vector<float>& out) {
-    out.clear();
-    if (count <= 0 || coordinates == nullptr) return;
+/// Makes `out` the 3 x `count` coordinates narrowed to float, each point moved by `placement`
+/// first unless it is null. A null array or a count below 1 gives no points.
+void copyCoordinates(int count, const double* coordinates, const PointTransform* placement, std::vector<float>& out) {
+    if (count <= 0 || coordinates == nullptr) {
+        out.clear();
+        return;
+    }
     const std::size_t values = 3 * static_cast<std::size_t>(count);
-    out.reserve(values);
+    if (placement == nullptr) {
+        out.assign(coordinates, coordinates + values); // each double narrowed to float
+        return;
+    }
+    out.resize(values); // every element is written below
+    float* to = out.data();
     for (std::size_t i = 0; i < values; i += 3) {
-        QELposition p(coordinates[i], coordinates[i + 1], coordinates[i + 2]);
-        if (placement != nullptr) p *= *placement;
-        out.push_back(static_cast<float>(p.x()));
-        out.push_back(static_cast<float>(p.y()));
-        out.push_back(static_cast<float>(p.z()));
+        const QELposition p = placement->moved(QELposition(coordinates[i], coordinates[i + 1], coordinates[i + 2]));
+        to[i] = static_cast<float>(p.x());
+        to[i + 1] = static_cast<float>(p.y());
+        to[i + 2] = static_cast<float>(p.z());
     }
 }
 
 } // namespace
 
 void copyCoordinatesToFloats(int count, const double* coordinates, std::vector<float>& out) {
-    appendCoordinates(count, coordinates, nullptr, out);
+    copyCoordinates(count, coordinates, nullptr, out);
 }
 
 bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
@@ -44,15 +51,15 @@ bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
     if (!faces.IsOK()) return false;
 
     // Drawn in the model frame, like every other body and like the extent that counts it.
-    const QELtransf placement = get_owner_transf(&body);
-    const QELtransf* moved = placement.identity() ? nullptr : &placement;
+    const PointTransform placement(get_owner_transf(&body));
+    const PointTransform* moved = placement.identity() ? nullptr : &placement;
     bool drawn = false;
     error_block block("API");
     try {
         std::vector<float> positions;
         for (int i = 0; i < faceCount; ++i) {
             const Qel_raw_mesh& mesh = body.get_face_mesh(i);
-            appendCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), moved, positions);
+            copyCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), moved, positions);
             const std::uint64_t id = static_cast<std::uint64_t>(i) + 1;
             QELVizCore::AGeometryItem* item = getGeometryItemFactory()->CreateMesh(
                 id, positions.data(), nullptr, mesh.triangle_indices(), static_cast<int>(positions.size()), 0,

@@ -1,4 +1,5 @@
 #include "NamedAttributes.h"
+#include "PointTransform.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/Errors.h>
@@ -6,6 +7,8 @@
 #include <QuorKernel/Values.h>
 #include <QuorViz/AQuorRenderer.h>
 #include <QuorViz/HistoryStreamGuard.h>
+#include <algorithm>
+#include <cmath>
 
 namespace QuorViz {
 
@@ -18,20 +21,67 @@ bool takesNoExtent(const ENTITY* entity) {
     return is_ATTRIB(entity) || is_QELCOLLECTION(entity) || is_QELGROUP(entity);
 }
 
-/// Widens `box` by every vertex of every face mesh of `body`, placed by its owner's transform.
-/// The body's own box is merged only once all meshes were read.
+/// The lowest and highest coordinates of the points added so far, as plain numbers: the box
+/// the kernel makes by merging QELbox(p) point by point, without a kernel call per point.
+class PointBounds {
+public:
+    void add(const QELposition& p) {
+        const double xyz[3] = {p.x(), p.y(), p.z()};
+        add(xyz, 1);
+    }
+
+    /// Adds `count` points stored x, y, z one after the other. The running values live in
+    /// locals meanwhile, so that they stay in registers.
+    void add(const double* xyz, int count) {
+        if (count <= 0) return;
+        double lo[3] = {low[0], low[1], low[2]};
+        double hi[3] = {high[0], high[1], high[2]};
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], xyz[3 * i + k]);
+                hi[k] = std::max(hi[k], xyz[3 * i + k]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            low[k] = lo[k];
+            high[k] = hi[k];
+        }
+        empty = false;
+    }
+
+    /// The kernel's box of the points; empty when none was added.
+    QELbox box() const {
+        if (empty) return QELbox();
+        return QELbox(QELposition(low[0], low[1], low[2]), QELposition(high[0], high[1], high[2]));
+    }
+
+private:
+    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    bool empty = true;
+};
+
+/// Widens `box` by every vertex of every face mesh of `body`, placed by its owner's transform
+/// (skipped when it is the identity). The body's own box is merged only once all meshes were
+/// read.
 void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
-    const QELtransf transform = get_owner_transf(body);
-    QELbox bodyBox;
-    for (int face = 0; face < body->num_faces(); ++face) {
+    const PointTransform placement(get_owner_transf(body));
+    PointBounds bounds;
+    const int faceCount = body->num_faces();
+    for (int face = 0; face < faceCount; ++face) {
         const Qel_raw_mesh& mesh = body->get_face_mesh(face);
         const double* coordinates = mesh.vertex_coordinates();
-        for (int vertex = 0; vertex < mesh.vertex_count(); ++vertex) {
+        const int vertexCount = mesh.vertex_count();
+        if (placement.identity()) {
+            bounds.add(coordinates, vertexCount);
+            continue;
+        }
+        for (int vertex = 0; vertex < vertexCount; ++vertex) {
             const double* xyz = coordinates + 3 * vertex;
-            bodyBox |= QELposition(xyz[0], xyz[1], xyz[2]) * transform;
+            bounds.add(placement.moved(QELposition(xyz[0], xyz[1], xyz[2])));
         }
     }
-    box |= bodyBox;
+    box |= bounds.box();
 }
 
 /// Widens `box` by the kernel's box of `entity` unless the call fails or the box is degenerate.
