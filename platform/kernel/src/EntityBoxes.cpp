@@ -2,6 +2,7 @@
 
 #include "Angles.h"
 #include "ApiChecks.h"
+#include "KindCast.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
@@ -102,10 +103,10 @@ private:
 
     void edge_box(const EDGE& edge) {
         const CURVE* curve = edge.geometry();
-        if (const auto* line = dynamic_cast<const STRAIGHT*>(curve)) {
+        if (const auto* line = kind_cast<STRAIGHT>(curve)) {
             point(line->eval(edge.start_param()));
             point(line->eval(edge.end_param()));
-        } else if (const auto* circle = dynamic_cast<const ELLIPSE*>(curve)) {
+        } else if (const auto* circle = kind_cast<ELLIPSE>(curve)) {
             const double r = circle->radius();
             arc(circle->centre(), circle->ref_dir() * r, (circle->normal() * circle->ref_dir()) * r, edge.start_param(),
                 edge.end_param());
@@ -118,9 +119,9 @@ private:
         const SURFACE* surface = face.geometry();
         const double u0 = face.u_range().start_pt(), u1 = face.u_range().end_pt();
         const double v0 = face.v_range().start_pt(), v1 = face.v_range().end_pt();
-        if (const auto* plane = dynamic_cast<const PLANE*>(surface)) {
+        if (const auto* plane = kind_cast<PLANE>(surface)) {
             plane_box(face, *plane);
-        } else if (const auto* cone = dynamic_cast<const CONE*>(surface)) {
+        } else if (const auto* cone = kind_cast<CONE>(surface)) {
             // Ruled between its two end circles: those bound it.
             const QELvector perp = cone->axis() * cone->ref_dir();
             for (double v : {v0, v1}) {
@@ -128,7 +129,7 @@ private:
                     cone->base_radius() + (cone->top_radius() - cone->base_radius()) * (v / cone->height());
                 arc(cone->base_centre() + cone->axis() * v, cone->ref_dir() * r, perp * r, u0, u1);
             }
-        } else if (const auto* sphere = dynamic_cast<const SPHERE*>(surface)) {
+        } else if (const auto* sphere = kind_cast<SPHERE>(surface)) {
             const double r = sphere->radius();
             const QELposition& c = sphere->centre();
             for (double v : {v0, v1}) {
@@ -139,7 +140,7 @@ private:
                 arc(c, QELvector(r * std::cos(u), r * std::sin(u), 0), QELvector(0, 0, r), v0, v1);
             }
             normal_points(face, false);
-        } else if (const auto* torus = dynamic_cast<const TORUS*>(surface)) {
+        } else if (const auto* torus = kind_cast<TORUS>(surface)) {
             const double R = torus->major_radius(), r = torus->minor_radius();
             const QELposition& c = torus->centre();
             for (double v : {v0, v1}) {

@@ -2,8 +2,11 @@
 #include "Angles.h"
 #include "ApiChecks.h"
 #include "CurrentMeshManager.h"
+#include "EdgeChains.h"
 #include "Faceter.h"
+#include "KindCast.h"
 #include "QuorKernel/Api.h"
+#include "QuorKernel/EntityList.h"
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
@@ -11,7 +14,6 @@
 
 #include <cmath>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 
 // Faceting works in two phases: every chain and mesh of the call is made first, and only when
@@ -27,7 +29,8 @@ public:
     /// False for an entity that faceting does not cover.
     bool collect(ENTITY* e) {
         const auto add_edge = [this](EDGE* edge) {
-            if (seen_.insert(edge).second) edges.push_back(edge);
+            const int fresh = seen_.count();
+            if (seen_.add(edge) == fresh) edges.push_back(edge);
         };
         const auto add_face = [this, &add_edge](FACE* face) {
             faces.push_back(face);
@@ -57,7 +60,7 @@ public:
     std::vector<EDGE*> edges;
 
 private:
-    std::unordered_set<const EDGE*> seen_;
+    ENTITY_LIST seen_; // short for most bodies: scanned, no allocation per edge
 };
 
 /// Facet-point chains made but not yet attached; frees whatever it still holds.
@@ -92,21 +95,21 @@ err_mess_type facet_targets(const FacetTargets& targets, const FacetTolerance& t
     for (const EDGE* edge : targets.edges) {
         const int segments = group_segments(edge, tol);
         if (segments < 1) return QUOR_FACET_FAILED;
-        chains.emplace(edge, edge_chain_points(*edge, segments));
+        chains.add(edge, edge_chain_points(*edge, segments));
     }
     std::vector<std::unique_ptr<INDEXED_MESH>> meshes;
     meshes.reserve(targets.faces.size());
     for (const FACE* face : targets.faces) {
         auto mesh = std::make_unique<INDEXED_MESH>();
-        const auto* plane = dynamic_cast<const PLANE*>(face->geometry());
+        const auto* plane = kind_cast<PLANE>(face->geometry());
         const err_mess_type err = plane != nullptr ? facet_planar_face(*face, *plane, chains, *mesh)
                                                    : facet_curved_face(*face, tol, chains, *mesh);
         if (err != QUOR_NO_ERROR) return err;
         meshes.push_back(std::move(mesh));
     }
     PendingChains pending(targets.edges.size());
-    for (const EDGE* edge : targets.edges)
-        pending.add(chains.at(edge));
+    for (std::size_t i = 0; i < targets.edges.size(); ++i)
+        pending.add(chains[i]);
 
     for (std::size_t i = 0; i < targets.edges.size(); ++i)
         pending.attach(i, targets.edges[i]);

@@ -1,21 +1,22 @@
 #include "Faceter.h"
+#include "KindCast.h"
+#include "QuorKernel/EntityList.h"
 #include "QuorKernel/Topology.h"
 #include "TopologyWalk.h"
 
 #include <algorithm>
-#include <unordered_set>
 
-bool is_curved_face(const FACE& face) { return dynamic_cast<const PLANE*>(face.geometry()) == nullptr; }
+bool is_curved_face(const FACE& face) { return kind_cast<PLANE>(face.geometry()) == nullptr; }
 
 // Breadth-first over curved faces and the edges of their loops.
 int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
-    std::vector<const ENTITY*> members{seed};
-    std::unordered_set<const ENTITY*> seen{seed};
-    auto visit = [&](const ENTITY* e) {
-        if (e != nullptr && seen.insert(e).second) members.push_back(e);
-    };
+    // Each member once, in the order met; the list only holds the pointers. Most groups are a
+    // lone edge between planes, which the list holds without an index.
+    ENTITY_LIST members;
+    members.add(const_cast<ENTITY*>(seed));
+    auto visit = [&](const ENTITY* e) { members.add(const_cast<ENTITY*>(e)); };
     int segments = 0;
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    for (int i = 0; i < members.count(); ++i) {
         int own = -1;
         if (is_FACE(members[i])) {
             const auto* face = static_cast<const FACE*>(members[i]);

@@ -2,7 +2,6 @@
 #include "QuorKernel/Errors.h"
 #include "QuorKernel/Values.h"
 
-#include <unordered_map>
 #include <vector>
 
 /// The faceter's parts: tolerances and segment counts, edge chains, and the meshes of planar
@@ -61,8 +60,7 @@ int group_segments(const ENTITY* seed, const FacetTolerance& tol);
 /// its end; the ends are the edge's vertex positions exactly, so chains meet bitwise.
 std::vector<QELposition> edge_chain_points(const EDGE& edge, int segments);
 
-/// Chain points of the edges of one faceting call, by edge.
-using EdgeChains = std::unordered_map<const EDGE*, std::vector<QELposition>>;
+class EdgeChains;
 
 /// Triangulates a planar face exactly over the chain points of its single loop (a loop with
 /// holes is not supported: QUOR_FACET_FAILED). Fills an empty `mesh`.

@@ -1,12 +1,13 @@
 #include "Faceter.h"
+#include "KindCast.h"
 #include "QuorKernel/Topology.h"
 
 // A line needs one segment unless a longest segment is set; a circle or arc is cut by the
 // chordal and angle limits, a full circle into at least a triangle.
 int curve_segments(const EDGE& edge, const FacetTolerance& tol) {
     const double span = edge.end_param() - edge.start_param();
-    if (dynamic_cast<const STRAIGHT*>(edge.geometry()) != nullptr) return length_limited(1, span, tol);
-    if (const auto* circle = dynamic_cast<const ELLIPSE*>(edge.geometry())) {
+    if (kind_cast<STRAIGHT>(edge.geometry()) != nullptr) return length_limited(1, span, tol);
+    if (const auto* circle = kind_cast<ELLIPSE>(edge.geometry())) {
         const double r = circle->radius();
         return length_limited(arc_segments(r, span, tol.chordal, tol.angle, edge.closed() ? 3 : 1), r * span, tol);
     }

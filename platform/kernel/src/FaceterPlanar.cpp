@@ -1,3 +1,4 @@
+#include "EdgeChains.h"
 #include "Faceter.h"
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Topology.h"
@@ -34,17 +35,14 @@ public:
         }
         // Walk the ring counter-clockwise whatever its given order.
         const bool backwards = area < 0.0;
-        prev_.resize(static_cast<std::size_t>(n));
-        next_.resize(static_cast<std::size_t>(n));
+        ring_.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const int after = (i + 1) % n, before = (i + n - 1) % n;
-            next_[static_cast<std::size_t>(i)] = backwards ? before : after;
-            prev_[static_cast<std::size_t>(i)] = backwards ? after : before;
+            ring_[static_cast<std::size_t>(i)] = Corner{backwards ? after : before, backwards ? before : after, false};
         }
-        reflex_.assign(static_cast<std::size_t>(n), false);
         for (int i = 0; i < n; ++i) {
             if (!convex(i)) {
-                reflex_[static_cast<std::size_t>(i)] = true;
+                corner(i).reflex = true;
                 reflex_list_.push_back(i);
             }
         }
@@ -76,16 +74,24 @@ public:
     }
 
 private:
-    int prev(int i) const { return prev_[static_cast<std::size_t>(i)]; }
-    int next(int i) const { return next_[static_cast<std::size_t>(i)]; }
+    // A corner's neighbours on what is left of the ring, and whether it is reflex.
+    struct Corner {
+        int prev, next;
+        bool reflex;
+    };
+
+    Corner& corner(int i) { return ring_[static_cast<std::size_t>(i)]; }
+    const Corner& corner(int i) const { return ring_[static_cast<std::size_t>(i)]; }
+    int prev(int i) const { return corner(i).prev; }
+    int next(int i) const { return corner(i).next; }
     const Point2& at(int i) const { return pts_[static_cast<std::size_t>(i)]; }
     bool convex(int i) const { return turn(at(prev(i)), at(i), at(next(i))) > 0.0; }
 
     bool is_ear(int i) const {
-        if (reflex_[static_cast<std::size_t>(i)]) return false;
+        if (corner(i).reflex) return false;
         const int p = prev(i), q = next(i);
         for (int r : reflex_list_) {
-            if (r == p || r == q || !reflex_[static_cast<std::size_t>(r)]) continue;
+            if (r == p || r == q || !corner(r).reflex) continue;
             if (inside_or_on(at(r), at(p), at(i), at(q))) return false;
         }
         return true;
@@ -93,24 +99,23 @@ private:
 
     void remove(int i) {
         const int p = prev(i), q = next(i);
-        next_[static_cast<std::size_t>(p)] = q;
-        prev_[static_cast<std::size_t>(q)] = p;
-        reflex_[static_cast<std::size_t>(i)] = false;
+        corner(p).next = q;
+        corner(q).prev = p;
+        corner(i).reflex = false;
         for (int n : {p, q}) {
-            if (reflex_[static_cast<std::size_t>(n)] && convex(n)) reflex_[static_cast<std::size_t>(n)] = false;
+            if (corner(n).reflex && convex(n)) corner(n).reflex = false;
         }
         // Drop corners that stopped being reflex once they are half the list.
         if (++stale_ * 2 > static_cast<int>(reflex_list_.size())) {
-            reflex_list_.erase(std::remove_if(reflex_list_.begin(), reflex_list_.end(),
-                                              [this](int r) { return !reflex_[static_cast<std::size_t>(r)]; }),
-                               reflex_list_.end());
+            reflex_list_.erase(
+                std::remove_if(reflex_list_.begin(), reflex_list_.end(), [this](int r) { return !corner(r).reflex; }),
+                reflex_list_.end());
             stale_ = 0;
         }
     }
 
     const std::vector<Point2>& pts_;
-    std::vector<int> prev_, next_;
-    std::vector<bool> reflex_;
+    std::vector<Corner> ring_;
     std::vector<int> reflex_list_;
     int stale_ = 0;
 };
@@ -120,12 +125,19 @@ private:
 err_mess_type facet_planar_face(const FACE& face, const PLANE& plane, const EdgeChains& chains, INDEXED_MESH& mesh) {
     if (face.loops().size() != 1) return QUOR_FACET_FAILED;
     // The boundary: each coedge's chain in the coedge's direction, without its last point,
-    // which is the next chain's first.
+    // which is the next chain's first. Sized first (the chains are looked up twice rather than
+    // held), so the ring is one block.
+    const std::vector<COEDGE*>& coedges = face.loops().front()->coedges();
+    std::size_t ring_size = 0;
+    for (const COEDGE* coedge : coedges) {
+        const std::vector<QELposition>* chain = chains.find(coedge->edge());
+        if (chain == nullptr || chain->size() < 2) return QUOR_FACET_FAILED;
+        ring_size += chain->size() - 1;
+    }
     std::vector<QELposition> ring;
-    for (const COEDGE* coedge : face.loops().front()->coedges()) {
-        const auto found = chains.find(coedge->edge());
-        if (found == chains.end() || found->second.size() < 2) return QUOR_FACET_FAILED;
-        const std::vector<QELposition>& chain = found->second;
+    ring.reserve(ring_size);
+    for (const COEDGE* coedge : coedges) {
+        const std::vector<QELposition>& chain = *chains.find(coedge->edge());
         if (coedge->reversed()) {
             ring.insert(ring.end(), chain.rbegin(), chain.rend() - 1);
         } else {

@@ -1,6 +1,8 @@
 #include "Angles.h"
+#include "EdgeChains.h"
 #include "Faceter.h"
 #include "GeometryFormulas.h"
+#include "KindCast.h"
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Topology.h"
 
@@ -149,9 +151,9 @@ private:
 
 template <class Result, class F> Result with_grid(const FACE& face, Result unknown, F&& f) {
     const SURFACE* surface = face.geometry();
-    if (const auto* cone = dynamic_cast<const CONE*>(surface)) return f(ConeGrid(*cone));
-    if (const auto* sphere = dynamic_cast<const SPHERE*>(surface)) return f(SphereGrid(*sphere));
-    if (const auto* torus = dynamic_cast<const TORUS*>(surface)) return f(TorusGrid(*torus));
+    if (const auto* cone = kind_cast<CONE>(surface)) return f(ConeGrid(*cone));
+    if (const auto* sphere = kind_cast<SPHERE>(surface)) return f(SphereGrid(*sphere));
+    if (const auto* torus = kind_cast<TORUS>(surface)) return f(TorusGrid(*torus));
     return unknown;
 }
 
@@ -178,9 +180,9 @@ err_mess_type place_boundaries(const G& grid, const FACE& face, const EdgeChains
     for (const LOOP* loop : face.loops()) {
         if (loop->coedges().size() != 1 || !g.wrap_u || g.wrap_v) return QUOR_FACET_FAILED;
         const EDGE* edge = loop->coedges().front()->edge();
-        const auto found = chains.find(edge);
-        if (!edge->closed() || found == chains.end()) return QUOR_FACET_FAILED;
-        const std::vector<QELposition>& chain = found->second;
+        const std::vector<QELposition>* found = chains.find(edge);
+        if (!edge->closed() || found == nullptr) return QUOR_FACET_FAILED;
+        const std::vector<QELposition>& chain = *found;
         if (chain.size() != static_cast<std::size_t>(g.nu) + 1) return QUOR_FACET_FAILED;
         const double w = grid.v_of(chain[0]);
         const int side = std::fabs(w - g.v0) <= std::fabs(w - g.v1) ? 0 : 1;

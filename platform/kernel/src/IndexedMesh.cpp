@@ -19,6 +19,15 @@ int step(int& index, int count) {
     return 1;
 }
 
+// Corners of polygon `p` given the polygons' start offsets (0 for a polygon that does not
+// exist). Read directly so the corner cursors need no virtual call per step.
+int cornersOf(const std::vector<int>& starts, int p) {
+    const int polygons = starts.empty() ? 0 : static_cast<int>(starts.size()) - 1;
+    if (!within(p, polygons)) return 0;
+    const auto i = static_cast<std::size_t>(p);
+    return starts[i + 1] - starts[i];
+}
+
 } // namespace
 
 int INDEXED_MESH::add_node(const QELposition& p, const QELunit_vector& n) {
@@ -88,9 +97,7 @@ int INDEXED_MESH::first_polygon(MESH_POLYGON& polygon) const {
 int INDEXED_MESH::next_polygon(MESH_POLYGON& polygon) const { return step(polygon.index, polygon_count()); }
 
 int INDEXED_MESH::polygon_node_count(const MESH_POLYGON& polygon) const {
-    if (!within(polygon.index, polygon_count())) return 0;
-    const auto i = static_cast<std::size_t>(polygon.index);
-    return polygon_start_[i + 1] - polygon_start_[i];
+    return cornersOf(polygon_start_, polygon.index);
 }
 
 int INDEXED_MESH::first_polynode(const MESH_POLYGON& polygon, MESH_POLYNODE& corner) const {
@@ -101,10 +108,10 @@ int INDEXED_MESH::first_polynode(const MESH_POLYGON& polygon, MESH_POLYNODE& cor
 }
 
 int INDEXED_MESH::next_polynode(MESH_POLYNODE& corner) const {
-    return step(corner.corner, polygon_node_count(MESH_POLYGON{corner.polygon}));
+    return step(corner.corner, cornersOf(polygon_start_, corner.polygon));
 }
 
 int INDEXED_MESH::polynode_node_index(const MESH_POLYNODE& corner) const {
-    if (!within(corner.corner, polygon_node_count(MESH_POLYGON{corner.polygon}))) return -1;
+    if (!within(corner.corner, cornersOf(polygon_start_, corner.polygon))) return -1;
     return corners_[static_cast<std::size_t>(polygon_start_[static_cast<std::size_t>(corner.polygon)] + corner.corner)];
 }

@@ -10,19 +10,6 @@ double QELvector::len() const { return std::sqrt(len_sq()); }
 
 double QELvector::len_sq() const { return c_[0] * c_[0] + c_[1] * c_[1] + c_[2] * c_[2]; }
 
-namespace {
-
-// R v, without scale or translation.
-QELvector rotate(const QELtransf& t, const QELvector& v) {
-    double out[3];
-    for (int r = 0; r < 3; ++r) {
-        out[r] = t.rotation_element(r, 0) * v.x() + t.rotation_element(r, 1) * v.y() + t.rotation_element(r, 2) * v.z();
-    }
-    return QELvector(out[0], out[1], out[2]);
-}
-
-} // namespace
-
 QELvector& QELvector::operator*=(const QELtransf& t) {
     *this = *this * t;
     return *this;
@@ -32,48 +19,6 @@ QELposition& QELposition::operator*=(const QELtransf& t) {
     *this = *this * t;
     return *this;
 }
-
-QELposition operator*(const QELposition& p, const QELtransf& t) {
-    const QELvector moved = rotate(t, QELvector(p.x(), p.y(), p.z())) * t.scaling_factor() + t.translation_part();
-    return QELposition(moved.x(), moved.y(), moved.z());
-}
-
-QELvector operator*(const QELvector& v, const QELtransf& t) { return rotate(t, v) * t.scaling_factor(); }
-
-QELunit_vector operator*(const QELunit_vector& v, const QELtransf& t) {
-    const QELvector r = rotate(t, v);
-    return QELunit_vector(r.x(), r.y(), r.z());
-}
-
-QELvector operator-(const QELposition& a, const QELposition& b) {
-    return QELvector(a.x() - b.x(), a.y() - b.y(), a.z() - b.z());
-}
-
-QELposition operator+(const QELposition& p, const QELvector& v) {
-    return QELposition(p.x() + v.x(), p.y() + v.y(), p.z() + v.z());
-}
-
-QELposition operator-(const QELposition& p, const QELvector& v) {
-    return QELposition(p.x() - v.x(), p.y() - v.y(), p.z() - v.z());
-}
-
-QELvector operator+(const QELvector& a, const QELvector& b) {
-    return QELvector(a.x() + b.x(), a.y() + b.y(), a.z() + b.z());
-}
-
-QELvector operator-(const QELvector& a, const QELvector& b) {
-    return QELvector(a.x() - b.x(), a.y() - b.y(), a.z() - b.z());
-}
-
-QELvector operator*(const QELvector& v, double s) { return QELvector(v.x() * s, v.y() * s, v.z() * s); }
-
-QELvector operator*(double s, const QELvector& v) { return v * s; }
-
-QELvector operator*(const QELvector& a, const QELvector& b) {
-    return QELvector(a.y() * b.z() - a.z() * b.y(), a.z() * b.x() - a.x() * b.z(), a.x() * b.y() - a.y() * b.x());
-}
-
-double operator%(const QELvector& a, const QELvector& b) { return a.x() * b.x() + a.y() * b.y() + a.z() * b.z(); }
 
 QELunit_vector normalise(const QELvector& v) {
     const double l = v.len();
@@ -153,12 +98,6 @@ QELtransf QELtransf::inverse() const {
 
 // ---- boxes -------------------------------------------------------------------------------
 
-QELbox::QELbox(const QELposition& p) : lo_(p), hi_(p), empty_(false) {}
-
-QELbox::QELbox(const QELposition& a, const QELposition& b)
-    : lo_(std::fmin(a.x(), b.x()), std::fmin(a.y(), b.y()), std::fmin(a.z(), b.z())),
-      hi_(std::fmax(a.x(), b.x()), std::fmax(a.y(), b.y()), std::fmax(a.z(), b.z())), empty_(false) {}
-
 QELposition QELbox::low() const { return empty_ ? QELposition() : lo_; }
 
 QELposition QELbox::high() const { return empty_ ? QELposition() : hi_; }
@@ -173,15 +112,3 @@ QELinterval QELbox::x_range() const { return empty_ ? QELinterval() : QELinterva
 QELinterval QELbox::y_range() const { return empty_ ? QELinterval() : QELinterval(lo_.y(), hi_.y()); }
 
 QELinterval QELbox::z_range() const { return empty_ ? QELinterval() : QELinterval(lo_.z(), hi_.z()); }
-
-QELbox& QELbox::operator|=(const QELbox& other) {
-    if (other.empty_) return *this;
-    if (empty_) return *this = other;
-    *this = QELbox(QELposition(std::fmin(lo_.x(), other.lo_.x()), std::fmin(lo_.y(), other.lo_.y()),
-                               std::fmin(lo_.z(), other.lo_.z())),
-                   QELposition(std::fmax(hi_.x(), other.hi_.x()), std::fmax(hi_.y(), other.hi_.y()),
-                               std::fmax(hi_.z(), other.hi_.z())));
-    return *this;
-}
-
-QELbox& QELbox::operator|=(const QELposition& p) { return *this |= QELbox(p); }

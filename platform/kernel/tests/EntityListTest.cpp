@@ -1,5 +1,8 @@
 #include "ScopedHistory.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class EntityListTest : public ScopedHistoryTest {
@@ -129,6 +132,105 @@ TEST_F(EntityListTest, CopiesAreIndependentAndListsMerge) {
     a.init();
     EXPECT_EQ(a.next(), nullptr);
     EXPECT_EQ(a.lookup(points_[0]), -1);
+}
+
+// A plain list with linear searches: what a list must answer, short or long.
+struct PlainList {
+    std::vector<ENTITY*> items;
+    int lookup(const ENTITY* e) const {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == e) return static_cast<int>(i);
+        return -1;
+    }
+    int add(ENTITY* e, int check) {
+        const int held = lookup(e);
+        if (held >= 0 && check != 0) return held;
+        items.push_back(e);
+        return static_cast<int>(items.size()) - 1;
+    }
+    int remove(const ENTITY* e) {
+        const int at = lookup(e);
+        if (at >= 0) items[static_cast<std::size_t>(at)] = nullptr;
+        return at;
+    }
+    std::vector<ENTITY*> held() const {
+        std::vector<ENTITY*> out;
+        for (ENTITY* e : items)
+            if (e != nullptr) out.push_back(e);
+        return out;
+    }
+};
+
+// Mixed adds (checked and not), removes and merges on lists from a few entries to well past
+// the size at which a list starts indexing, against the plain list.
+TEST_F(EntityListTest, ShortAndLongListsAnswerAsAPlainList) {
+    std::vector<ENTITY*> pool;
+    for (int i = 0; i < 40; ++i) {
+        APOINT* p = nullptr;
+        ASSERT_TRUE(api_make_point(QELposition(i, 0, 0), p).ok());
+        pool.push_back(p);
+    }
+    struct Case {
+        int steps, entities;
+    };
+    const Case cases[] = {{6, 4}, {16, 20}, {17, 20}, {40, 12}, {300, 40}};
+    unsigned seed = 12345;
+    const auto draw = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        ENTITY_LIST list;
+        PlainList plain;
+        for (int step = 0; step < c.steps; ++step) {
+            ENTITY* e = pool[draw(static_cast<unsigned>(c.entities))];
+            switch (draw(5)) {
+            case 0:
+                ASSERT_EQ(list.remove(e), plain.remove(e));
+                break;
+            case 1:
+                ASSERT_EQ(list.add(e, 0), plain.add(e, 0));
+                break;
+            default:
+                ASSERT_EQ(list.add(e, 1), plain.add(e, 1));
+                break;
+            }
+            ASSERT_EQ(list.count(), static_cast<int>(plain.items.size()));
+            ASSERT_EQ(list.iteration_count(), static_cast<int>(plain.held().size()));
+        }
+        for (ENTITY* e : pool)
+            EXPECT_EQ(list.lookup(e), plain.lookup(e));
+        EXPECT_EQ(entities_of(list), plain.held());
+        EXPECT_EQ(list.first(), plain.held().empty() ? nullptr : plain.held().front());
+        // Merging into an empty list, from lists with holes, without holes, and without copies.
+        ENTITY_LIST compact, unique;
+        PlainList plainUnique;
+        for (ENTITY* e : plain.held()) {
+            compact.add(e, 0);
+            unique.add(e, 1);
+            plainUnique.add(e, 1);
+        }
+        const std::pair<const ENTITY_LIST*, std::vector<ENTITY*>> sources[] = {
+            {&list, plain.held()}, {&compact, plain.held()}, {&unique, plainUnique.held()}};
+        for (const auto& source : sources) {
+            for (int check : {0, 1}) {
+                SCOPED_TRACE(check);
+                ENTITY_LIST merged;
+                PlainList expected;
+                merged.add(*source.first, check);
+                for (ENTITY* e : source.second)
+                    expected.add(e, check);
+                EXPECT_EQ(entities_of(merged), expected.held());
+                for (ENTITY* e : pool)
+                    EXPECT_EQ(merged.lookup(e), expected.lookup(e));
+                // The merged list goes on as one built by adds.
+                EXPECT_EQ(merged.add(pool[0], 0), expected.add(pool[0], 0));
+                EXPECT_EQ(merged.remove(pool[0]), expected.remove(pool[0]));
+                EXPECT_EQ(merged.lookup(pool[0]), expected.lookup(pool[0]));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "ScopedHistory.h"
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST_F(ScopedHistoryTest, ArmedCallFailsOnItsNthCallOnceAndDoesNothing) {
@@ -86,6 +91,28 @@ TEST_F(ScopedHistoryTest, ArmingIgnoresNonsense) {
     ASSERT_TRUE(api_make_point(QELposition(), p).ok());
     ENTITY_LIST out;
     EXPECT_TRUE(api_get_faces(p, out).ok());
+}
+
+TEST_F(ScopedHistoryTest, CallsFromManyThreadsAreCountedExactlyAndAFaultFiresOnce) {
+    APOINT* p = nullptr;
+    ASSERT_TRUE(api_make_point(QELposition(), p).ok());
+    constexpr int kThreads = 8, kCalls = 2000;
+    quor_fault_arm("api_get_faces", kThreads * kCalls / 2, QUOR_NO_MESH);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                ENTITY_LIST out;
+                if (!api_get_faces(p, out).ok()) ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 1);
+    EXPECT_EQ(quor_fault_calls("api_get_faces"), kThreads * kCalls);
+    EXPECT_EQ(quor_fault_calls(std::string("api_get_").append("faces").c_str()), kThreads * kCalls);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <QELVizCore/GeometryItems.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace QELVizCore {
 
@@ -34,12 +35,16 @@ AGeometryItem* AGeometryItemFactory::CreateMesh(const std::uint64_t& id, const f
     if (normalCount != 0 && normalCount != positionCount) return nullptr;
     if (!Readable(positions, positionCount) || !Readable(normals, normalCount) || !Readable(indices, indexCount))
         return nullptr;
-    const int vertexCount = positionCount / 3;
-    for (int i = 0; i < indexCount; ++i)
-        if (indices[i] < 0 || indices[i] >= vertexCount) return nullptr;
+    // Copied first, then checked in one pass without an early exit, so the check runs on whole
+    // vectors; a negative index is a huge unsigned one.
+    std::vector<int> copied(indices, indices + indexCount);
+    const auto vertexCount = static_cast<unsigned>(positionCount / 3);
+    unsigned outside = 0;
+    for (int index : copied)
+        outside |= static_cast<unsigned>(static_cast<unsigned>(index) >= vertexCount);
+    if (outside != 0) return nullptr;
     return new MeshItem(id, std::vector<float>(positions, positions + positionCount),
-                        std::vector<float>(normals, normals + normalCount),
-                        std::vector<int>(indices, indices + indexCount));
+                        std::vector<float>(normals, normals + normalCount), std::move(copied));
 }
 
 AGeometryItem* AGeometryItemFactory::CreatePolyline(const std::uint64_t& id, const float* points, int count) {

@@ -42,8 +42,26 @@ public:
     void clear();
 
 private:
+    /// An entry of the index: an entity and the index of its first copy; null for a free slot.
+    struct Slot {
+        const ENTITY* entity;
+        int at;
+    };
+
+    bool indexed() const;            // past the size up to which lookups scan
+    int scan(const ENTITY* e) const; // index of the first copy of `e` by a scan, or -1
+    Slot* find_slot(const ENTITY* e) const;
+    void insert_slot(const ENTITY* e, int at);
+    void erase_slot(Slot* slot);
+    void chain_copy(const ENTITY* e, int first, int at);
+    void build_index();
+    void punch_hole(int at);
+
     std::vector<ENTITY*> items_;
-    std::unordered_map<const ENTITY*, int> index_; // entity -> index of its first copy
+    // Open addressing on the entity's address (a power of two of slots, at most half used):
+    // no allocation per entity. Empty while the list is short.
+    std::vector<Slot> slots_;
+    std::size_t slots_used_ = 0;
     // Further copies (check 0): the index of the next copy of the same entity, -1 for none;
     // empty until a list holds a copy. `last_copy_` has the last index of each entity held twice or more.
     std::vector<int> next_copy_;

@@ -2,6 +2,8 @@
 /// Value types of the modeling kernel: positions, vectors, transforms, intervals and boxes.
 /// All are plain values, safe to copy between threads; none allocates.
 
+#include <cmath>
+
 class QELtransf;
 class QELunit_vector;
 
@@ -64,19 +66,21 @@ private:
     QELvector trans_;
 };
 
-QELposition operator*(const QELposition& p, const QELtransf& t);
-QELvector operator*(const QELvector& v, const QELtransf& t);
+// The small operations are defined inline below: they run per point in the hot loops of
+// boxing, faceting and rendering.
+inline QELposition operator*(const QELposition& p, const QELtransf& t);
+inline QELvector operator*(const QELvector& v, const QELtransf& t);
 /// A direction turned by the rotation of `t` (scale and translation ignored); stays unit.
-QELunit_vector operator*(const QELunit_vector& v, const QELtransf& t);
-QELvector operator-(const QELposition& a, const QELposition& b);
-QELposition operator+(const QELposition& p, const QELvector& v);
-QELposition operator-(const QELposition& p, const QELvector& v);
-QELvector operator+(const QELvector& a, const QELvector& b);
-QELvector operator-(const QELvector& a, const QELvector& b);
-QELvector operator*(const QELvector& v, double s);
-QELvector operator*(double s, const QELvector& v);
-QELvector operator*(const QELvector& a, const QELvector& b); ///< cross product
-double operator%(const QELvector& a, const QELvector& b);    ///< dot product
+inline QELunit_vector operator*(const QELunit_vector& v, const QELtransf& t);
+inline QELvector operator-(const QELposition& a, const QELposition& b);
+inline QELposition operator+(const QELposition& p, const QELvector& v);
+inline QELposition operator-(const QELposition& p, const QELvector& v);
+inline QELvector operator+(const QELvector& a, const QELvector& b);
+inline QELvector operator-(const QELvector& a, const QELvector& b);
+inline QELvector operator*(const QELvector& v, double s);
+inline QELvector operator*(double s, const QELvector& v);
+inline QELvector operator*(const QELvector& a, const QELvector& b); ///< cross product
+inline double operator%(const QELvector& a, const QELvector& b);    ///< dot product
 /// Unit vector along `v`; a zero vector gives (0, 0, 0).
 QELunit_vector normalise(const QELvector& v);
 
@@ -121,3 +125,80 @@ private:
 
 /// The kernel's absolute resolution (default 1e-6), read by faceting fallbacks.
 extern double QELresabs;
+
+// ---- inline definitions --------------------------------------------------------------------
+
+namespace quor_values_detail {
+/// R v, without scale or translation.
+inline QELvector rotate(const QELtransf& t, const QELvector& v) {
+    double out[3];
+    for (int r = 0; r < 3; ++r)
+        out[r] = t.rotation_element(r, 0) * v.x() + t.rotation_element(r, 1) * v.y() + t.rotation_element(r, 2) * v.z();
+    return QELvector(out[0], out[1], out[2]);
+}
+} // namespace quor_values_detail
+
+inline QELvector operator+(const QELvector& a, const QELvector& b) {
+    return QELvector(a.x() + b.x(), a.y() + b.y(), a.z() + b.z());
+}
+
+inline QELvector operator-(const QELvector& a, const QELvector& b) {
+    return QELvector(a.x() - b.x(), a.y() - b.y(), a.z() - b.z());
+}
+
+inline QELvector operator*(const QELvector& v, double s) { return QELvector(v.x() * s, v.y() * s, v.z() * s); }
+
+inline QELvector operator*(double s, const QELvector& v) { return v * s; }
+
+inline QELvector operator*(const QELvector& a, const QELvector& b) {
+    return QELvector(a.y() * b.z() - a.z() * b.y(), a.z() * b.x() - a.x() * b.z(), a.x() * b.y() - a.y() * b.x());
+}
+
+inline double operator%(const QELvector& a, const QELvector& b) {
+    return a.x() * b.x() + a.y() * b.y() + a.z() * b.z();
+}
+
+inline QELvector operator-(const QELposition& a, const QELposition& b) {
+    return QELvector(a.x() - b.x(), a.y() - b.y(), a.z() - b.z());
+}
+
+inline QELposition operator+(const QELposition& p, const QELvector& v) {
+    return QELposition(p.x() + v.x(), p.y() + v.y(), p.z() + v.z());
+}
+
+inline QELposition operator-(const QELposition& p, const QELvector& v) {
+    return QELposition(p.x() - v.x(), p.y() - v.y(), p.z() - v.z());
+}
+
+inline QELposition operator*(const QELposition& p, const QELtransf& t) {
+    const QELvector moved =
+        quor_values_detail::rotate(t, QELvector(p.x(), p.y(), p.z())) * t.scaling_factor() + t.translation_part();
+    return QELposition(moved.x(), moved.y(), moved.z());
+}
+
+inline QELvector operator*(const QELvector& v, const QELtransf& t) {
+    return quor_values_detail::rotate(t, v) * t.scaling_factor();
+}
+
+inline QELunit_vector operator*(const QELunit_vector& v, const QELtransf& t) {
+    const QELvector r = quor_values_detail::rotate(t, v);
+    return QELunit_vector(r.x(), r.y(), r.z());
+}
+
+inline QELbox::QELbox(const QELposition& p) : lo_(p), hi_(p), empty_(false) {}
+
+inline QELbox::QELbox(const QELposition& a, const QELposition& b)
+    : lo_(std::fmin(a.x(), b.x()), std::fmin(a.y(), b.y()), std::fmin(a.z(), b.z())),
+      hi_(std::fmax(a.x(), b.x()), std::fmax(a.y(), b.y()), std::fmax(a.z(), b.z())), empty_(false) {}
+
+inline QELbox& QELbox::operator|=(const QELbox& other) {
+    if (other.empty_) return *this;
+    if (empty_) return *this = other;
+    *this = QELbox(QELposition(std::fmin(lo_.x(), other.lo_.x()), std::fmin(lo_.y(), other.lo_.y()),
+                               std::fmin(lo_.z(), other.lo_.z())),
+                   QELposition(std::fmax(hi_.x(), other.hi_.x()), std::fmax(hi_.y(), other.hi_.y()),
+                               std::fmax(hi_.z(), other.hi_.z())));
+    return *this;
+}
+
+inline QELbox& QELbox::operator|=(const QELposition& p) { return *this |= QELbox(p); }
