@@ -23,12 +23,12 @@ void EDGE::set_af_points(AF_POINT* first, AF_POINT* last) {
     if (old != first) free_af_chain(old);
 }
 
-AF_POINT* make_af_chain(const std::vector<QELposition>& points, AF_POINT*& last) {
+AF_POINT* make_af_chain(const QELposition* points, std::size_t count, AF_POINT*& last) {
     AF_POINT* head = nullptr;
     AF_POINT* tail = nullptr;
     try {
-        for (const QELposition& p : points) {
-            auto* point = new AF_POINT(p);
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* point = new AF_POINT(points[i]);
             point->link_after(tail);
             if (head == nullptr) head = point;
             tail = point;

@@ -211,18 +211,29 @@ private:
 
 } // namespace
 
-bool add_entity_box(ENTITY* e, const QELtransf& t, QELbox& box) {
-    QELbox found;
-    if (!BoxWalk(t, found).entity(e)) return false;
-    box |= found;
-    return true;
+bool entity_box(ENTITY* e, BoxFrame frame, QELbox& box) {
+    const auto walk = [e, frame](QELbox& fresh) {
+        const QELtransf t = frame == BoxFrame::model ? get_owner_transf(e) : QELtransf();
+        return BoxWalk(t, fresh).entity(e);
+    };
+    if (!is_BODY(e)) {
+        box = QELbox();
+        return walk(box);
+    }
+    const auto* body = static_cast<const BODY*>(e);
+    return (frame == BoxFrame::model ? body->placed_box() : body->local_box()).get(box, walk);
+}
+
+void forget_owner_boxes(ENTITY* e) {
+    ENTITY* top = get_owner(e);
+    if (is_BODY(top)) static_cast<BODY*>(top)->forget_boxes();
 }
 
 outcome api_get_entity_box(ENTITY* e, QELposition& low, QELposition& high, QELbox_options*, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_get_entity_box")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
     QELbox box;
-    if (!add_entity_box(e, get_owner_transf(e), box)) return outcome(QUOR_WRONG_TYPE);
+    if (!entity_box(e, BoxFrame::model, box)) return outcome(QUOR_WRONG_TYPE);
     low = box.low();
     high = box.high();
     return outcome();

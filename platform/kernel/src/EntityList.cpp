@@ -105,6 +105,7 @@ int ENTITY_LIST::add(ENTITY* e, int check) {
             const int held = scan(e);
             if (held >= 0) return held;
         }
+        if (items_.capacity() == 0) items_.reserve(kLinearAtMost); // one block for a short list
         items_.push_back(e);
         ++live_;
         if (indexed()) build_index();

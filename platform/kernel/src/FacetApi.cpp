@@ -10,6 +10,7 @@
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
+#include "ThreadScratch.h"
 #include "TopologyWalk.h"
 
 #include <cmath>
@@ -56,11 +57,31 @@ public:
         }
     }
 
+    void clear() {
+        recycle(faces);
+        recycle(edges);
+        recycle(seen_);
+    }
+
     std::vector<FACE*> faces;
     std::vector<EDGE*> edges;
 
 private:
     ENTITY_LIST seen_; // short for most bodies: scanned, no allocation per edge
+};
+
+/// The working buffers of one faceting call, kept per thread (ThreadScratch); the meshes
+/// left in it when a call fails are freed as it is emptied.
+struct FacetCall {
+    FacetTargets targets;
+    EdgeChains chains;
+    std::vector<std::unique_ptr<INDEXED_MESH>> meshes;
+
+    void clear() {
+        targets.clear();
+        chains.clear();
+        recycle(meshes);
+    }
 };
 
 /// Facet-point chains made but not yet attached; frees whatever it still holds.
@@ -74,9 +95,9 @@ public:
         for (const auto& chain : chains_)
             free_af_chain(chain.first);
     }
-    void add(const std::vector<QELposition>& points) {
+    void add(const ChainPoints& points) {
         AF_POINT* last = nullptr;
-        AF_POINT* first = make_af_chain(points, last);
+        AF_POINT* first = make_af_chain(points.begin(), points.size(), last);
         chains_.emplace_back(first, last);
     }
     /// Hands chain i to `edge` for good.
@@ -89,15 +110,16 @@ private:
     std::vector<std::pair<AF_POINT*, AF_POINT*>> chains_;
 };
 
-err_mess_type facet_targets(const FacetTargets& targets, const FacetTolerance& tol) {
-    EdgeChains chains;
+err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
+    const FacetTargets& targets = call.targets;
+    EdgeChains& chains = call.chains;
     chains.reserve(targets.edges.size());
     for (const EDGE* edge : targets.edges) {
         const int segments = group_segments(edge, tol);
         if (segments < 1) return QUOR_FACET_FAILED;
-        chains.add(edge, edge_chain_points(*edge, segments));
+        chains.add(edge, segments);
     }
-    std::vector<std::unique_ptr<INDEXED_MESH>> meshes;
+    std::vector<std::unique_ptr<INDEXED_MESH>>& meshes = call.meshes;
     meshes.reserve(targets.faces.size());
     for (const FACE* face : targets.faces) {
         auto mesh = std::make_unique<INDEXED_MESH>();
@@ -128,17 +150,18 @@ bool finite_at_least_zero(double v) { return std::isfinite(v) && v >= 0.0; }
 outcome api_facet_entity(ENTITY* e, facet_options* fo, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_facet_entity")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
-    FacetTargets targets;
-    if (!targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
+    const ThreadScratch<FacetCall> call;
+    if (!call->targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
     FacetTolerance tol;
     if (err_mess_type err = resolve_facet_tolerance(fo, e, tol)) return outcome(err);
-    return outcome(facet_targets(targets, tol));
+    return outcome(facet_targets(*call, tol));
 }
 
 outcome api_delete_entity_facets(ENTITY* e, int, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_delete_entity_facets")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
-    FacetTargets targets;
+    const ThreadScratch<FacetCall> call;
+    FacetTargets& targets = call->targets;
     if (!targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
     for (FACE* face : targets.faces)
         face->set_mesh(nullptr);
@@ -158,8 +181,10 @@ outcome api_facet_edge(EDGE* edge, double tol, double angle, double max_len, int
     }
     const int segments = curve_segments(*edge, FacetTolerance{tol, angle * (kPi / 180.0), max_len});
     if (segments < 1) return outcome(QUOR_FACET_FAILED);
+    std::vector<QELposition> points;
+    append_chain_points(*edge, segments, points);
     AF_POINT* last = nullptr;
-    head = make_af_chain(edge_chain_points(*edge, segments), last);
+    head = make_af_chain(points.data(), points.size(), last);
     npts = segments + 1;
     return outcome();
 }

@@ -2,17 +2,29 @@
 #include "KindCast.h"
 #include "QuorKernel/EntityList.h"
 #include "QuorKernel/Topology.h"
+#include "ThreadScratch.h"
 #include "TopologyWalk.h"
 
 #include <algorithm>
+
+namespace {
+
+/// The members of one group, each once, in the order met; the list only holds the pointers.
+/// Most groups are a lone edge between planes, which the list holds without an index, and the
+/// list is kept per thread between groups (ThreadScratch), so counting allocates nothing.
+struct GroupMembers {
+    ENTITY_LIST list;
+    void clear() { recycle(list); }
+};
+
+} // namespace
 
 bool is_curved_face(const FACE& face) { return kind_cast<PLANE>(face.geometry()) == nullptr; }
 
 // Breadth-first over curved faces and the edges of their loops.
 int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
-    // Each member once, in the order met; the list only holds the pointers. Most groups are a
-    // lone edge between planes, which the list holds without an index.
-    ENTITY_LIST members;
+    const ThreadScratch<GroupMembers> scratch;
+    ENTITY_LIST& members = scratch->list;
     members.add(const_cast<ENTITY*>(seed));
     auto visit = [&](const ENTITY* e) { members.add(const_cast<ENTITY*>(e)); };
     int segments = 0;

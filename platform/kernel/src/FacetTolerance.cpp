@@ -23,7 +23,7 @@ err_mess_type resolve_facet_tolerance(const facet_options* options, ENTITY* e, F
     }
     if (!std::isfinite(relative) || relative <= 0.0) return QUOR_BAD_ARGUMENT;
     QELbox local;
-    if (!add_entity_box(get_owner(e), QELtransf(), local)) return QUOR_FACET_FAILED;
+    if (!entity_box(get_owner(e), BoxFrame::local, local)) return QUOR_FACET_FAILED;
     tol.chordal = relative * (local.high() - local.low()).len();
     return QUOR_NO_ERROR;
 }

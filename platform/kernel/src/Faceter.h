@@ -56,9 +56,10 @@ bool is_curved_face(const FACE& face);
 /// An edge outside such a group gets its own count. -1 when a member cannot be counted.
 int group_segments(const ENTITY* seed, const FacetTolerance& tol);
 
-/// The chain of `edge` cut into `segments` pieces of equal parameter length, from its start to
-/// its end; the ends are the edge's vertex positions exactly, so chains meet bitwise.
-std::vector<QELposition> edge_chain_points(const EDGE& edge, int segments);
+/// Appends to `out` the chain of `edge` cut into `segments` pieces of equal parameter length,
+/// from its start to its end: `segments` + 1 points. The ends are the edge's vertex positions
+/// exactly, so chains meet bitwise.
+void append_chain_points(const EDGE& edge, int segments, std::vector<QELposition>& out);
 
 class EdgeChains;
 

@@ -14,14 +14,14 @@ int curve_segments(const EDGE& edge, const FacetTolerance& tol) {
     return -1;
 }
 
-std::vector<QELposition> edge_chain_points(const EDGE& edge, int segments) {
-    std::vector<QELposition> points(static_cast<std::size_t>(segments) + 1);
+void append_chain_points(const EDGE& edge, int segments, std::vector<QELposition>& out) {
+    const std::size_t first = out.size();
+    out.resize(first + static_cast<std::size_t>(segments) + 1);
+    QELposition* points = out.data() + first;
     const double t0 = edge.start_param(), t1 = edge.end_param();
     const CURVE& curve = *edge.geometry();
-    for (int i = 0; i <= segments; ++i) {
-        points[static_cast<std::size_t>(i)] = curve.eval(t0 + (t1 - t0) * (static_cast<double>(i) / segments));
-    }
-    if (edge.start() != nullptr) points.front() = edge.start()->geometry()->coords();
-    if (edge.end() != nullptr) points.back() = edge.end()->geometry()->coords();
-    return points;
+    for (int i = 0; i <= segments; ++i)
+        points[i] = curve.eval(t0 + (t1 - t0) * (static_cast<double>(i) / segments));
+    if (edge.start() != nullptr) points[0] = edge.start()->geometry()->coords();
+    if (edge.end() != nullptr) points[segments] = edge.end()->geometry()->coords();
 }

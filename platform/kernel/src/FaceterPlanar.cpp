@@ -2,12 +2,15 @@
 #include "Faceter.h"
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Topology.h"
+#include "ThreadScratch.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Planar faces are triangulated by ear clipping in the plane's (u, v) coordinates. Only
 // reflex corners can lie inside a candidate ear, and clipping never makes a corner reflex,
 // so each ear test walks the reflex corners alone: a convex boundary is clipped in linear time.
+// The working arrays are kept per thread between faces, so a face allocates only its mesh.
 
 namespace {
 
@@ -23,9 +26,36 @@ bool inside_or_on(const Point2& p, const Point2& a, const Point2& b, const Point
     return turn(a, b, p) >= 0.0 && turn(b, c, p) >= 0.0 && turn(c, a, p) >= 0.0;
 }
 
+// A corner's neighbours on what is left of the ring, and whether it is reflex.
+struct Corner {
+    int prev, next;
+    bool reflex;
+};
+
+/// The working arrays of one planar face.
+struct PlanarScratch {
+    std::vector<QELposition> ring; // the boundary, in the loop's order
+    std::vector<Point2> flat;      // the boundary in the plane's (u, v)
+    std::vector<Corner> corners;   // the ear clipper's ring
+    std::vector<int> reflex;       // the ear clipper's reflex corners
+    std::vector<int> triangles;    // corner indices, three per triangle
+    std::vector<int> polygon;      // one triangle for the mesh
+
+    void clear() {
+        recycle(ring);
+        recycle(flat);
+        recycle(corners);
+        recycle(reflex);
+        recycle(triangles);
+        recycle(polygon);
+    }
+};
+
 class EarClipper {
 public:
-    explicit EarClipper(const std::vector<Point2>& points) : pts_(points) {
+    /// Clips the ring `points`, working in the corner and reflex arrays of `scratch`.
+    EarClipper(const std::vector<Point2>& points, PlanarScratch& scratch)
+        : pts_(points), ring_(scratch.corners), reflex_list_(scratch.reflex) {
         const int n = static_cast<int>(points.size());
         double area = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -48,11 +78,10 @@ public:
         }
     }
 
-    /// Triangles as corner indices, counter-clockwise in the plane.
-    std::vector<int> run() {
+    /// Appends the triangles to `triangles` as corner indices, counter-clockwise in the plane.
+    void run(std::vector<int>& triangles) {
         int remaining = static_cast<int>(pts_.size());
-        std::vector<int> triangles;
-        triangles.reserve(3 * static_cast<std::size_t>(remaining - 2));
+        triangles.reserve(triangles.size() + 3 * static_cast<std::size_t>(remaining - 2));
         int i = 0, misses = 0;
         while (remaining > 3) {
             // A full turn without an ear only happens on a ring that rounding made
@@ -70,16 +99,9 @@ public:
             }
         }
         triangles.insert(triangles.end(), {prev(i), i, next(i)});
-        return triangles;
     }
 
 private:
-    // A corner's neighbours on what is left of the ring, and whether it is reflex.
-    struct Corner {
-        int prev, next;
-        bool reflex;
-    };
-
     Corner& corner(int i) { return ring_[static_cast<std::size_t>(i)]; }
     const Corner& corner(int i) const { return ring_[static_cast<std::size_t>(i)]; }
     int prev(int i) const { return corner(i).prev; }
@@ -115,8 +137,8 @@ private:
     }
 
     const std::vector<Point2>& pts_;
-    std::vector<Corner> ring_;
-    std::vector<int> reflex_list_;
+    std::vector<Corner>& ring_;
+    std::vector<int>& reflex_list_;
     int stale_ = 0;
 };
 
@@ -124,22 +146,16 @@ private:
 
 err_mess_type facet_planar_face(const FACE& face, const PLANE& plane, const EdgeChains& chains, INDEXED_MESH& mesh) {
     if (face.loops().size() != 1) return QUOR_FACET_FAILED;
+    const ThreadScratch<PlanarScratch> scratch;
     // The boundary: each coedge's chain in the coedge's direction, without its last point,
-    // which is the next chain's first. Sized first (the chains are looked up twice rather than
-    // held), so the ring is one block.
-    const std::vector<COEDGE*>& coedges = face.loops().front()->coedges();
-    std::size_t ring_size = 0;
-    for (const COEDGE* coedge : coedges) {
-        const std::vector<QELposition>* chain = chains.find(coedge->edge());
-        if (chain == nullptr || chain->size() < 2) return QUOR_FACET_FAILED;
-        ring_size += chain->size() - 1;
-    }
-    std::vector<QELposition> ring;
-    ring.reserve(ring_size);
-    for (const COEDGE* coedge : coedges) {
-        const std::vector<QELposition>& chain = *chains.find(coedge->edge());
+    // which is the next chain's first.
+    std::vector<QELposition>& ring = scratch->ring;
+    for (const COEDGE* coedge : face.loops().front()->coedges()) {
+        const ChainPoints chain = chains.find(coedge->edge());
+        if (chain.size() < 2) return QUOR_FACET_FAILED;
         if (coedge->reversed()) {
-            ring.insert(ring.end(), chain.rbegin(), chain.rend() - 1);
+            ring.insert(ring.end(), std::make_reverse_iterator(chain.end()),
+                        std::make_reverse_iterator(chain.begin() + 1));
         } else {
             ring.insert(ring.end(), chain.begin(), chain.end() - 1);
         }
@@ -147,13 +163,14 @@ err_mess_type facet_planar_face(const FACE& face, const PLANE& plane, const Edge
     if (ring.size() < 3) return QUOR_FACET_FAILED;
 
     const QELvector v_dir = plane.normal() * plane.u_dir();
-    std::vector<Point2> flat;
+    std::vector<Point2>& flat = scratch->flat;
     flat.reserve(ring.size());
     for (const QELposition& p : ring) {
         const QELvector rel = p - plane.root();
         flat.push_back(Point2{rel % plane.u_dir(), rel % v_dir});
     }
-    const std::vector<int> triangles = EarClipper(flat).run();
+    std::vector<int>& triangles = scratch->triangles;
+    EarClipper(flat, *scratch).run(triangles);
 
     // Counter-clockwise in (u, v) is counter-clockwise about the plane's normal; a reversed
     // face looks the other way.
@@ -163,7 +180,8 @@ err_mess_type facet_planar_face(const FACE& face, const PLANE& plane, const Edge
     mesh.reserve(static_cast<int>(ring.size()), static_cast<int>(triangles.size() / 3));
     for (const QELposition& p : ring)
         mesh.add_node(p, normal);
-    std::vector<int> corners(3);
+    std::vector<int>& corners = scratch->polygon;
+    corners.resize(3);
     for (std::size_t t = 0; t < triangles.size(); t += 3) {
         corners[0] = triangles[t];
         corners[1] = triangles[t + (flip ? 2 : 1)];

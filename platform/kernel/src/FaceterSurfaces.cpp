@@ -180,10 +180,8 @@ err_mess_type place_boundaries(const G& grid, const FACE& face, const EdgeChains
     for (const LOOP* loop : face.loops()) {
         if (loop->coedges().size() != 1 || !g.wrap_u || g.wrap_v) return QUOR_FACET_FAILED;
         const EDGE* edge = loop->coedges().front()->edge();
-        const std::vector<QELposition>* found = chains.find(edge);
-        if (!edge->closed() || found == nullptr) return QUOR_FACET_FAILED;
-        const std::vector<QELposition>& chain = *found;
-        if (chain.size() != static_cast<std::size_t>(g.nu) + 1) return QUOR_FACET_FAILED;
+        const ChainPoints chain = chains.find(edge);
+        if (!edge->closed() || chain.size() != static_cast<std::size_t>(g.nu) + 1) return QUOR_FACET_FAILED;
         const double w = grid.v_of(chain[0]);
         const int side = std::fabs(w - g.v0) <= std::fabs(w - g.v1) ? 0 : 1;
         if (std::fabs(w - (side == 0 ? g.v0 : g.v1)) > 1e-6 * (g.v1 - g.v0) || g.collapsed[side] ||

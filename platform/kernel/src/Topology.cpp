@@ -1,8 +1,11 @@
 #include "QuorKernel/Topology.h"
 
+#include "EntityBoxes.h"
+
 // Constructors link each new entity to what it uses: a vertex owns its point, an edge joins
 // its vertices and owns its curve, a coedge joins its edge and owns its pcurve, a face owns
 // its surface. The owners above (loop, shell, body, ...) are set by the construction API.
+// Handing out a list of what a body is made of may change the body's shape: its kept boxes go.
 
 void APOINT::set_coords(const QELposition& p) {
     pos_ = p;
@@ -28,6 +31,41 @@ COEDGE::COEDGE(EDGE* edge, bool reversed, PCURVE* pcurve) : edge_(edge), reverse
 FACE::FACE(SURFACE* surface, bool reversed, const QELinterval& u_range, const QELinterval& v_range)
     : surface_(surface), reversed_(reversed), u_(u_range), v_(v_range) {
     if (surface != nullptr) surface->set_owner(this);
+}
+
+std::vector<COEDGE*>& LOOP::coedges_rw() {
+    forget_owner_boxes(this);
+    return coedges_;
+}
+
+std::vector<LOOP*>& FACE::loops_rw() {
+    forget_owner_boxes(this);
+    return loops_;
+}
+
+std::vector<FACE*>& SHELL::faces_rw() {
+    forget_owner_boxes(this);
+    return faces_;
+}
+
+std::vector<SHELL*>& LUMP::shells_rw() {
+    forget_owner_boxes(this);
+    return shells_;
+}
+
+std::vector<COEDGE*>& WIRE::coedges_rw() {
+    forget_owner_boxes(this);
+    return coedges_;
+}
+
+std::vector<LUMP*>& BODY::lumps_rw() {
+    forget_boxes();
+    return lumps_;
+}
+
+std::vector<WIRE*>& BODY::wires_rw() {
+    forget_boxes();
+    return wires_;
 }
 
 void BODY::set_transform(const QELtransf& t) {

@@ -45,48 +45,54 @@ void add_faces(ENTITY* e, ENTITY_LIST& out) {
     }
 }
 
-void add_edges(ENTITY* e, ENTITY_LIST& out) {
-    const auto add = [&out](EDGE* edge) { out.add(edge); };
-    const auto add_face_edges = [&add](FACE* face) { for_each_face_edge(*face, add); };
+// `visit(EDGE*)` for each edge that `e` bounds, is bounded by or uses, repeats included.
+template <typename Visit> void visit_edges(ENTITY* e, const Visit& visit) {
+    const auto face_edges = [&visit](FACE* face) { for_each_face_edge(*face, visit); };
     switch (e->entity_type()) {
     case QUOR_BODY_TYPE:
-        for_each_face_below(e, add_face_edges);
-        for_each_wire_edge(*static_cast<BODY*>(e), add);
+        for_each_face_below(e, face_edges);
+        for_each_wire_edge(*static_cast<BODY*>(e), visit);
         break;
     case QUOR_LUMP_TYPE:
     case QUOR_SHELL_TYPE:
-        for_each_face_below(e, add_face_edges);
+        for_each_face_below(e, face_edges);
         break;
     case QUOR_FACE_TYPE:
-        add_face_edges(static_cast<FACE*>(e));
+        face_edges(static_cast<FACE*>(e));
         break;
     case QUOR_LOOP_TYPE:
-        for_each_coedge_edge(static_cast<LOOP*>(e)->coedges(), add);
+        for_each_coedge_edge(static_cast<LOOP*>(e)->coedges(), visit);
         break;
     case QUOR_WIRE_TYPE:
-        for_each_coedge_edge(static_cast<WIRE*>(e)->coedges(), add);
+        for_each_coedge_edge(static_cast<WIRE*>(e)->coedges(), visit);
         break;
     case QUOR_COEDGE_TYPE:
-        out.add(static_cast<COEDGE*>(e)->edge());
+        visit(static_cast<COEDGE*>(e)->edge());
         break;
     case QUOR_EDGE_TYPE:
-        out.add(e);
+        visit(static_cast<EDGE*>(e));
         break;
     case QUOR_VERTEX_TYPE:
         for (EDGE* edge : static_cast<VERTEX*>(e)->edges())
-            out.add(edge);
+            visit(edge);
         break;
     case QUOR_APOINT_TYPE:
     case QUOR_SURFACE_TYPE:
     case QUOR_CURVE_TYPE:
     case QUOR_PCURVE_TYPE:
-        if (e->owner() != nullptr) add_edges(e->owner(), out);
+        if (e->owner() != nullptr) visit_edges(e->owner(), visit);
         break;
     default:
         break;
     }
 }
 
+void add_edges(ENTITY* e, ENTITY_LIST& out) {
+    visit_edges(e, [&out](EDGE* edge) { out.add(edge); });
+}
+
+// The vertices of the edges in the edges' order; an edge met again adds nothing new, so the
+// edges need no list of their own.
 void add_vertices(ENTITY* e, ENTITY_LIST& out) {
     switch (e->entity_type()) {
     case QUOR_VERTEX_TYPE:
@@ -95,16 +101,12 @@ void add_vertices(ENTITY* e, ENTITY_LIST& out) {
     case QUOR_APOINT_TYPE:
         if (is_VERTEX(e->owner())) out.add(e->owner());
         break;
-    default: {
-        ENTITY_LIST edges;
-        add_edges(e, edges);
-        edges.init();
-        while (ENTITY* edge = edges.next()) {
-            out.add(static_cast<EDGE*>(edge)->start());
-            out.add(static_cast<EDGE*>(edge)->end());
-        }
+    default:
+        visit_edges(e, [&out](EDGE* edge) {
+            out.add(edge->start());
+            out.add(edge->end());
+        });
         break;
-    }
     }
 }
 

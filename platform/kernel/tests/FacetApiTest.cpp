@@ -1,5 +1,7 @@
 #include "FacetFixtures.h"
 
+#include <utility>
+
 namespace {
 
 int meshed_faces(ENTITY* e) {
@@ -248,6 +250,70 @@ TEST_F(ScopedHistoryTest, InstalledMeshManagerHearsOfEveryFaceMeshed) {
     EXPECT_EQ(installed, nullptr);
     EXPECT_TRUE(api_facet_entity(block).ok());
     ASSERT_TRUE(api_set_mesh_manager(previous).ok());
+}
+
+/// A manager that, hearing of its first face, facets another entity from inside the call.
+class NestingManager : public MESH_MANAGER {
+public:
+    explicit NestingManager(ENTITY* inner) : inner_(inner) {}
+    void announce_face(FACE*) override {
+        ++faces;
+        if (ENTITY* inner = std::exchange(inner_, nullptr)) inner_ok = api_facet_entity(inner).ok();
+    }
+    int faces = 0;
+    bool inner_ok = false;
+
+private:
+    ENTITY* inner_;
+};
+
+std::vector<MeshData> meshes_of(ENTITY* e) {
+    std::vector<MeshData> out;
+    for (FACE* face : faces_of(e))
+        out.push_back(read_mesh(face));
+    return out;
+}
+
+void expect_same_meshes(const std::vector<MeshData>& got, const std::vector<MeshData>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t f = 0; f < got.size(); ++f) {
+        SCOPED_TRACE(testing::Message() << "face " << f);
+        ASSERT_EQ(got[f].nodes.size(), expected[f].nodes.size());
+        for (std::size_t n = 0; n < got[f].nodes.size(); ++n)
+            EXPECT_TRUE(same_position(got[f].nodes[n], expected[f].nodes[n]));
+        EXPECT_EQ(got[f].triangles, expected[f].triangles);
+    }
+}
+
+// A manager may facet from inside an announcement: the inner call works apart from the outer
+// one, and both end as they would alone, giving their memory back when their facets go.
+TEST_F(ScopedHistoryTest, FacetingFromInsideAnAnnouncementLeavesBothCallsWhole) {
+    BODY* outer = nullptr;
+    ASSERT_TRUE(api_make_cuboid(1, 2, 3, outer).ok());
+    BODY* inner = make_cylinder();
+    const long long bare = quor_get_memory_stats().live_blocks;
+    ASSERT_TRUE(api_facet_entity(outer).ok());
+    ASSERT_TRUE(api_facet_entity(inner).ok());
+    const std::vector<MeshData> outer_alone = meshes_of(outer), inner_alone = meshes_of(inner);
+    ASSERT_TRUE(api_delete_entity_facets(outer).ok());
+    ASSERT_TRUE(api_delete_entity_facets(inner).ok());
+
+    MESH_MANAGER* previous = nullptr;
+    ASSERT_TRUE(api_get_mesh_manager(previous).ok());
+    NestingManager manager(inner);
+    ASSERT_TRUE(api_set_mesh_manager(&manager).ok());
+    EXPECT_TRUE(api_facet_entity(outer).ok());
+    ASSERT_TRUE(api_set_mesh_manager(previous).ok());
+
+    EXPECT_TRUE(manager.inner_ok);
+    EXPECT_EQ(manager.faces, 6 + 3);
+    expect_same_meshes(meshes_of(outer), outer_alone);
+    expect_same_meshes(meshes_of(inner), inner_alone);
+    EXPECT_EQ(chained_edges(outer), 12);
+    EXPECT_EQ(chained_edges(inner), 2);
+    ASSERT_TRUE(api_delete_entity_facets(outer).ok());
+    ASSERT_TRUE(api_delete_entity_facets(inner).ok());
+    EXPECT_EQ(quor_get_memory_stats().live_blocks, bare);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "CachedBox.h"
 #include "Geometry.h"
 #include "MemberSet.h"
 #include <vector>
@@ -9,7 +10,9 @@
 /// transform that places their local geometry in the model. Built by the construction API
 /// (Construction.h), which links everything; the constructors here are the kernel's own, and
 /// an entity made with one stands alone. Accessors return pointers owned by the model: they
-/// stay valid while the entity does (see ENTITY). Threads as for ENTITY.
+/// stay valid while the entity does (see ENTITY). The `_rw` accessors are the kernel's own;
+/// those that hand out what a body is made of drop the boxes the body keeps. Threads as for
+/// ENTITY.
 
 class SEQUENTIAL_MESH;
 class AF_POINT;
@@ -105,7 +108,7 @@ public:
     QuorEntityType entity_type() const override { return QUOR_LOOP_TYPE; }
     const char* type_name() const override { return "loop"; }
     const std::vector<COEDGE*>& coedges() const { return coedges_; }
-    std::vector<COEDGE*>& coedges_rw() { return coedges_; }
+    std::vector<COEDGE*>& coedges_rw();
 
 private:
     std::vector<COEDGE*> coedges_;
@@ -127,7 +130,7 @@ public:
     const QELinterval& u_range() const { return u_; }
     const QELinterval& v_range() const { return v_; }
     const std::vector<LOOP*>& loops() const { return loops_; }
-    std::vector<LOOP*>& loops_rw() { return loops_; }
+    std::vector<LOOP*>& loops_rw();
     /// The face's facets, or null (kernel-internal: attaching does not post a change).
     SEQUENTIAL_MESH* mesh() const { return mesh_; }
     void set_mesh(SEQUENTIAL_MESH* mesh); ///< takes ownership, frees the old mesh
@@ -146,7 +149,7 @@ public:
     QuorEntityType entity_type() const override { return QUOR_SHELL_TYPE; }
     const char* type_name() const override { return "shell"; }
     const std::vector<FACE*>& faces() const { return faces_; }
-    std::vector<FACE*>& faces_rw() { return faces_; }
+    std::vector<FACE*>& faces_rw();
 
 private:
     std::vector<FACE*> faces_;
@@ -158,7 +161,7 @@ public:
     QuorEntityType entity_type() const override { return QUOR_LUMP_TYPE; }
     const char* type_name() const override { return "lump"; }
     const std::vector<SHELL*>& shells() const { return shells_; }
-    std::vector<SHELL*>& shells_rw() { return shells_; }
+    std::vector<SHELL*>& shells_rw();
 
 private:
     std::vector<SHELL*> shells_;
@@ -171,7 +174,7 @@ public:
     QuorEntityType entity_type() const override { return QUOR_WIRE_TYPE; }
     const char* type_name() const override { return "wire"; }
     const std::vector<COEDGE*>& coedges() const { return coedges_; }
-    std::vector<COEDGE*>& coedges_rw() { return coedges_; }
+    std::vector<COEDGE*>& coedges_rw();
 
 private:
     std::vector<COEDGE*> coedges_;
@@ -183,17 +186,27 @@ public:
     QuorEntityType entity_type() const override { return QUOR_BODY_TYPE; }
     const char* type_name() const override { return "body"; }
     const std::vector<LUMP*>& lumps() const { return lumps_; }
-    std::vector<LUMP*>& lumps_rw() { return lumps_; }
+    std::vector<LUMP*>& lumps_rw();
     const std::vector<WIRE*>& wires() const { return wires_; }
-    std::vector<WIRE*>& wires_rw() { return wires_; }
+    std::vector<WIRE*>& wires_rw();
     /// Places the body's local geometry in the model (identity when made).
     const QELtransf& transform() const { return transf_; }
     void set_transform(const QELtransf& t); ///< posts a change
+    /// Kernel-internal: the body's exact box in its local frame and placed by its transform,
+    /// each kept from its first request until the body or anything under it changes.
+    const quor_cached_box& local_box() const { return local_box_; }
+    const quor_cached_box& placed_box() const { return placed_box_; }
+    void forget_boxes() {
+        local_box_.forget();
+        placed_box_.forget();
+    }
 
 private:
     std::vector<LUMP*> lumps_;
     std::vector<WIRE*> wires_;
     QELtransf transf_;
+    quor_cached_box local_box_;
+    quor_cached_box placed_box_;
 };
 
 /// A working coordinate system, made with api_make_wcs. The axes are kept as given (they need
