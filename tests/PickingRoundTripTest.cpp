@@ -27,7 +27,7 @@ RenderId pathOf(const SceneNode& node) {
 /// Every node of the subtree below `node`, depth first.
 void collectNodes(const SceneNode& node, std::vector<const SceneNode*>& out) {
     for (const auto& child : node.children) {
-        out.push_back(child.get());
+        out.push_back(child);
         collectNodes(*child, out);
     }
 }

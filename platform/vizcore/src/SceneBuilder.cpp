@@ -1,3 +1,5 @@
+#include "NodePool.h"
+
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/SceneDump.h>
 
@@ -26,24 +28,24 @@ bool IsSelfOrAncestor(const SceneNode* ancestor, const SceneNode* node) {
 }
 
 const SceneNode* ChildWithId(const SceneNode& parent, std::uint64_t id) {
-    for (const auto& child : parent.children)
-        if (child->id == id) return child.get();
+    for (const SceneNode* child : parent.children)
+        if (child->id == id) return child;
     return nullptr;
 }
 
 bool HasContentBelow(const SceneNode& node) {
     if (!node.items.empty()) return true;
-    for (const auto& child : node.children)
+    for (const SceneNode* child : node.children)
         if (child->kind != NodeKind::Scene || HasContentBelow(*child)) return true;
     return false;
 }
 
 // The entity node of id `id` in a group of type `type` directly under `body`, or null.
 const SceneNode* EntityInBody(const SceneNode& body, int type, std::uint64_t id) {
-    for (const auto& group : body.children) {
+    for (const SceneNode* group : body.children) {
         if (group->kind != NodeKind::Group || group->type != type) continue;
-        for (const auto& entity : group->children)
-            if (entity->kind == NodeKind::Entity && entity->id == id) return entity.get();
+        for (const SceneNode* entity : group->children)
+            if (entity->kind == NodeKind::Entity && entity->id == id) return entity;
     }
     return nullptr;
 }
@@ -53,7 +55,7 @@ const SceneNode* EntityInBody(const SceneNode& body, int type, std::uint64_t id)
 // proportional to the number of bodies, not to the number of faces.
 template <typename Match>
 const SceneNode* FindInBodies(const SceneNode& node, std::uint64_t bodyId, const Match& match) {
-    for (const auto& child : node.children) {
+    for (const SceneNode* child : node.children) {
         if (child->kind == NodeKind::Group || child->kind == NodeKind::Entity) continue;
         if (child->kind == NodeKind::Body && child->id == bodyId) {
             if (const SceneNode* found = match(*child)) return found;
@@ -65,7 +67,7 @@ const SceneNode* FindInBodies(const SceneNode& node, std::uint64_t bodyId, const
 
 } // namespace
 
-SceneBuilder::SceneBuilder() : ownAdapter_(&ownView_), adapter_(&ownAdapter_) {}
+SceneBuilder::SceneBuilder() : nodes_(std::make_unique<NodePool>()), ownAdapter_(&ownView_), adapter_(&ownAdapter_) {}
 
 SceneBuilder::~SceneBuilder() = default;
 
@@ -96,8 +98,7 @@ bool SceneBuilder::ClearNode(const RenderId& node) {
     if (target == nullptr) return false;
     // An open node below the target would be destroyed while its context still refers to it.
     if (current_ != nullptr && current_ != target && IsSelfOrAncestor(target, current_)) return false;
-    target->children.clear();
-    target->items.clear();
+    nodes_->Clear(*target, *factory_.bin_);
     return true;
 }
 
@@ -106,8 +107,8 @@ bool SceneBuilder::RemoveNode(const RenderId& node) {
     SceneNode* target = FindLocked(node);
     if (target == nullptr || IsSelfOrAncestor(target, current_)) return false;
     auto& siblings = target->parent->children;
-    siblings.erase(std::find_if(siblings.begin(), siblings.end(),
-                                [target](const std::unique_ptr<SceneNode>& child) { return child.get() == target; }));
+    siblings.erase(std::find(siblings.begin(), siblings.end(), target));
+    nodes_->Release(target, *factory_.bin_);
     return true;
 }
 
@@ -166,7 +167,7 @@ const SceneNode* SceneBuilder::Find(const RenderId& node) const {
 std::string SceneBuilder::Dump() const {
     Lock lock(mutex_);
     std::string text;
-    for (const auto& child : root_.children)
+    for (const SceneNode* child : root_.children)
         text += DumpNode(*child, 0);
     return text;
 }
@@ -179,15 +180,19 @@ bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name
     if (knobs_.refuseAfter >= 0 && opened_ >= knobs_.refuseAfter) return false;
     SceneNode* parent = current_ != nullptr ? current_ : &root_;
     if (reuse) {
-        for (const auto& child : parent->children) {
+        for (SceneNode* child : parent->children) {
             if (child->kind == kind && child->id == id && child->name == name) {
-                current_ = child.get();
+                current_ = child;
                 ++opened_;
                 return true;
             }
         }
     }
-    auto child = std::make_unique<SceneNode>();
+    // Room for the child first, so that nothing fails once it is made. A first array of eight
+    // holds a body's groups or a group of faces without growing.
+    std::vector<SceneNode*>& siblings = parent->children;
+    if (siblings.size() == siblings.capacity()) siblings.reserve(siblings.empty() ? 8 : 2 * siblings.size());
+    SceneNode* child = nodes_->Make();
     child->kind = kind;
     child->id = id;
     child->name = name;
@@ -195,8 +200,8 @@ bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name
     child->color = color;
     child->flag = flag;
     child->parent = parent;
-    parent->children.push_back(std::move(child));
-    current_ = parent->children.back().get();
+    siblings.push_back(child);
+    current_ = child;
     ++opened_;
     return true;
 }

@@ -18,7 +18,7 @@ void WalkScene(const QELVizCore::SceneNode& root,
                const std::function<void(const QELVizCore::SceneNode&, const QELVizCore::RenderId&, int)>& visit) {
     std::vector<Pending> stack;
     for (auto child = root.children.rbegin(); child != root.children.rend(); ++child)
-        stack.push_back({child->get(), 0});
+        stack.push_back({*child, 0});
     std::vector<std::uint64_t> path;
     while (!stack.empty()) {
         const Pending next = stack.back();
@@ -27,7 +27,7 @@ void WalkScene(const QELVizCore::SceneNode& root,
         path.push_back(next.node->id);
         visit(*next.node, QELVizCore::RenderId(0, path), next.depth);
         for (auto child = next.node->children.rbegin(); child != next.node->children.rend(); ++child) {
-            stack.push_back({child->get(), next.depth + 1});
+            stack.push_back({*child, next.depth + 1});
         }
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include "Color.h"
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace QELVizCore {
+
+class ItemBin;
 
 enum class GeometryKind { Mesh, Polyline, Point };
 
@@ -21,6 +24,7 @@ protected:
     explicit AGeometryItem(std::uint64_t id) : id_(id) {}
 
 private:
+    friend class AGeometryItemFactory; // renames the items it reuses
     std::uint64_t id_;
     RGBAColor color_;
 };
@@ -39,6 +43,7 @@ public:
     std::size_t TriangleCount() const { return indices_.size() / 3; }
 
 private:
+    friend class AGeometryItemFactory; // fills the items it reuses
     std::vector<float> positions_, normals_;
     std::vector<int> indices_;
 };
@@ -52,6 +57,7 @@ public:
     std::size_t PointCount() const { return points_.size() / 3; }
 
 private:
+    friend class AGeometryItemFactory;
     std::vector<float> points_;
 };
 
@@ -62,15 +68,21 @@ public:
     const float* Position() const { return xyz_; }
 
 private:
+    friend class AGeometryItemFactory;
     float xyz_[3];
 };
 
 /// Makes geometry items; every call copies the arrays it is given and keeps no pointer into
-/// them. The items are the caller's until handed to SceneBuilder::AddGeometryItem. Making
-/// items from several threads is safe; the test knobs are set while no thread makes items.
+/// them. The items are the caller's until handed to SceneBuilder::AddGeometryItem. The factory
+/// of a scene builder reuses the small items the scene frees, so a scene built again allocates
+/// little; it keeps them until it goes. Making items from several threads is safe; the test
+/// knobs are set while no thread makes items.
 class AGeometryItemFactory {
 public:
-    virtual ~AGeometryItemFactory() = default;
+    AGeometryItemFactory();
+    virtual ~AGeometryItemFactory();
+    AGeometryItemFactory(const AGeometryItemFactory&) = delete;
+    AGeometryItemFactory& operator=(const AGeometryItemFactory&) = delete;
     /// `positionCount`, `normalCount`, `indexCount` are element counts (3 per vertex / triangle).
     /// Null for negative or non-multiple-of-3 counts, normals whose count differs from the
     /// positions' (0 = none), or an index outside the positions. `flags` is reserved (pass 1).
@@ -94,7 +106,12 @@ protected:
     bool Faulted(GeometryKind kind) const;
 
 private:
+    friend class SceneBuilder; // hands the items its scene frees to the bin
+    /// A kept item of type `Item` renamed to `id` with the default colour; null when none is kept.
+    template <class Item> std::unique_ptr<Item> Reuse(std::uint64_t id);
+
     Fault faults_[3] = {Fault::None, Fault::None, Fault::None};
+    std::unique_ptr<ItemBin> bin_; ///< freed items kept for reuse
 };
 
 } // namespace QELVizCore

@@ -4,10 +4,13 @@
 #include "RenderingOptions.h"
 #include "SceneNode.h"
 #include "View.h"
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace QELVizCore {
+
+class NodePool;
 
 /// Holds the scene: a tree of nodes under an invisible root whose children are the top-level
 /// nodes. Contexts (Contexts.h) open nodes under the current one and close them again. A node's
@@ -96,6 +99,7 @@ private:
     SceneNode* FindLocked(const RenderId& node) const;
 
     mutable std::recursive_mutex mutex_;
+    std::unique_ptr<NodePool> nodes_; ///< every node but the root
     SceneNode root_;
     SceneNode* current_ = nullptr;
     int opened_ = 0;

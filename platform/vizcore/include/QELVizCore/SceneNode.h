@@ -10,7 +10,9 @@ namespace QELVizCore {
 
 enum class NodeKind { Scene, Container, Body, Group, Entity };
 
-/// A node of the scene tree. Owns its children and geometry items.
+/// A node of the scene tree. Owns its geometry items. Its children belong to the scene builder
+/// that made them: clearing or removing them frees their items and gives their memory back to
+/// the builder for later nodes; the builder frees them all when it goes.
 struct SceneNode {
     NodeKind kind = NodeKind::Scene;
     std::uint64_t id = 0; ///< a group's id is its entity type
@@ -19,7 +21,7 @@ struct SceneNode {
     RGBAColor color;   ///< entity nodes
     bool flag = false; ///< the entity context's boolean
     SceneNode* parent = nullptr;
-    std::vector<std::unique_ptr<SceneNode>> children;
+    std::vector<SceneNode*> children;
     std::vector<std::unique_ptr<AGeometryItem>> items;
 };
 

@@ -1,0 +1,59 @@
+#include "ItemBin.h"
+
+#include <new>
+#include <typeinfo>
+
+namespace QELVizCore {
+
+namespace {
+
+// The most elements an array of a kept item may hold room for (a face of a few dozen vertices).
+const std::size_t kKeptElements = 256;
+
+template <class T> bool Small(const std::vector<T>& v) { return v.capacity() <= kKeptElements; }
+
+bool Reusable(const AGeometryItem& item) {
+    switch (item.Kind()) {
+    case GeometryKind::Mesh: {
+        if (typeid(item) != typeid(MeshItem)) return false;
+        const auto& mesh = static_cast<const MeshItem&>(item);
+        return Small(mesh.Positions()) && Small(mesh.Normals()) && Small(mesh.Indices());
+    }
+    case GeometryKind::Polyline:
+        return typeid(item) == typeid(PolylineItem) && Small(static_cast<const PolylineItem&>(item).Points());
+    case GeometryKind::Point:
+        return typeid(item) == typeid(PointItem);
+    }
+    return false;
+}
+
+} // namespace
+
+ItemBin::Return::~Return() {
+    lock_.unlock();
+    unkept_.clear();
+}
+
+void ItemBin::Return::Give(std::unique_ptr<AGeometryItem> item) {
+    if (!item) return;
+    // Keeping is only a saving: an item with no room in the bin is freed like any other.
+    try {
+        if (Reusable(*item))
+            bin_.kept_[static_cast<int>(item->Kind())].push_back(std::move(item));
+        else
+            unkept_.push_back(std::move(item));
+    } catch (const std::bad_alloc&) {
+        item.reset();
+    }
+}
+
+std::unique_ptr<AGeometryItem> ItemBin::Take(GeometryKind kind) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto& kept = kept_[static_cast<int>(kind)];
+    if (kept.empty()) return nullptr;
+    std::unique_ptr<AGeometryItem> item = std::move(kept.back());
+    kept.pop_back();
+    return item;
+}
+
+} // namespace QELVizCore
