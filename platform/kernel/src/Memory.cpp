@@ -1,5 +1,7 @@
 #include "QuorKernel/Memory.h"
 
+#include "QuorKernel/SmallBlocks.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -21,7 +23,9 @@ std::atomic<int> g_mmgr_terminated{0};
 
 void* counted_allocate(std::size_t bytes) {
     if (bytes > static_cast<std::size_t>(-1) - sizeof(BlockHeader)) throw std::bad_alloc();
-    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + bytes));
+    const std::size_t total = sizeof(BlockHeader) + bytes;
+    auto* header =
+        static_cast<BlockHeader*>(total <= kQuorSmallBlockBytes ? quor_small_block_take(total) : std::malloc(total));
     if (header == nullptr) throw std::bad_alloc();
     header->bytes = bytes;
     g_live_blocks.fetch_add(1, std::memory_order_relaxed);
@@ -43,7 +47,12 @@ void quor_free(void* block) {
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     g_live_blocks.fetch_sub(1, std::memory_order_relaxed);
     g_live_bytes.fetch_sub(static_cast<long long>(header->bytes), std::memory_order_relaxed);
-    std::free(header);
+    const std::size_t total = sizeof(BlockHeader) + header->bytes;
+    if (total <= kQuorSmallBlockBytes) {
+        quor_small_block_give(header, total);
+    } else {
+        std::free(header);
+    }
 }
 
 void QUOR_STD_TYPE_OBJECT::operator delete[](void* block) noexcept { quor_free(block); }

@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    template <typename T> void visit_all(const std::vector<T*>& items) {
+    template <typename T> void visit_all(const quor_vector<T*>& items) {
         for (T* item : items)
             visit(item);
     }

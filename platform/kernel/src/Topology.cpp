@@ -33,37 +33,37 @@ FACE::FACE(SURFACE* surface, bool reversed, const QELinterval& u_range, const QE
     if (surface != nullptr) surface->set_owner(this);
 }
 
-std::vector<COEDGE*>& LOOP::coedges_rw() {
+quor_vector<COEDGE*>& LOOP::coedges_rw() {
     forget_owner_boxes(this);
     return coedges_;
 }
 
-std::vector<LOOP*>& FACE::loops_rw() {
+quor_vector<LOOP*>& FACE::loops_rw() {
     forget_owner_boxes(this);
     return loops_;
 }
 
-std::vector<FACE*>& SHELL::faces_rw() {
+quor_vector<FACE*>& SHELL::faces_rw() {
     forget_owner_boxes(this);
     return faces_;
 }
 
-std::vector<SHELL*>& LUMP::shells_rw() {
+quor_vector<SHELL*>& LUMP::shells_rw() {
     forget_owner_boxes(this);
     return shells_;
 }
 
-std::vector<COEDGE*>& WIRE::coedges_rw() {
+quor_vector<COEDGE*>& WIRE::coedges_rw() {
     forget_owner_boxes(this);
     return coedges_;
 }
 
-std::vector<LUMP*>& BODY::lumps_rw() {
+quor_vector<LUMP*>& BODY::lumps_rw() {
     forget_boxes();
     return lumps_;
 }
 
-std::vector<WIRE*>& BODY::wires_rw() {
+quor_vector<WIRE*>& BODY::wires_rw() {
     forget_boxes();
     return wires_;
 }

@@ -8,7 +8,7 @@ namespace {
 
 // Makes `parent` the owner of each of `children` and appends them to its list `slots`.
 template <typename Child>
-void link_children(ENTITY* parent, std::vector<Child*>& slots, const std::vector<Child*>& children) {
+void link_children(ENTITY* parent, quor_vector<Child*>& slots, const std::vector<Child*>& children) {
     for (Child* child : children) {
         child->set_owner(parent);
         slots.push_back(child);

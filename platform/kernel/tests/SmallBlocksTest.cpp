@@ -1,0 +1,90 @@
+#include <QuorKernel/Memory.h>
+#include <QuorKernel/SmallBlocks.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+// Small blocks are handed out again after they come back; what a live block holds must never
+// be touched by another block of any class, and the accounting must see every block.
+
+namespace {
+
+struct Held {
+    unsigned char* at;
+    std::size_t bytes;
+    unsigned char fill;
+};
+
+void expect_intact(const Held& held) {
+    for (std::size_t i = 0; i < held.bytes; ++i)
+        ASSERT_EQ(held.at[i], held.fill) << "block of " << held.bytes << " bytes changed at " << i;
+}
+
+/// Takes blocks of every size, gives back every other one, takes again, and checks that no
+/// live block was overwritten and that all are aligned like malloc's.
+void churn(unsigned char seed) {
+    std::vector<Held> live;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t bytes = 0; bytes <= kQuorSmallBlockBytes; bytes += 7) {
+            auto* at = static_cast<unsigned char*>(quor_small_block_take(bytes));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(std::max_align_t), 0u);
+            const auto fill = static_cast<unsigned char>(seed + bytes + round);
+            std::memset(at, fill, bytes);
+            live.push_back({at, bytes, fill});
+        }
+        std::vector<Held> kept;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (i % 2 == 0) {
+                quor_small_block_give(live[i].at, live[i].bytes);
+            } else {
+                kept.push_back(live[i]);
+            }
+        }
+        live = kept;
+        for (const Held& held : live)
+            expect_intact(held);
+    }
+    for (const Held& held : live)
+        quor_small_block_give(held.at, held.bytes);
+}
+
+TEST(SmallBlocksTest, LiveBlocksKeepTheirBytesWhileOthersComeAndGo) { churn(1); }
+
+TEST(SmallBlocksTest, ThreadsTakeAndGiveAtOnce) {
+    std::vector<std::thread> threads;
+    for (unsigned char t = 0; t < 4; ++t)
+        threads.emplace_back([t] { churn(static_cast<unsigned char>(40 * t)); });
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+TEST(SmallBlocksTest, VectorsMoveBetweenTheStoreAndTheHeapAsTheyGrow) {
+    quor_vector<std::uint64_t> values;
+    for (std::uint64_t i = 0; i < 1000; ++i)
+        values.push_back(i * 3);
+    for (std::uint64_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(values[i], i * 3);
+    values.resize(5);
+    values.shrink_to_fit();
+    EXPECT_EQ(values.back(), 12u);
+}
+
+TEST(SmallBlocksTest, CountedBlocksOfEverySizeAreAccountedAndGivenBack) {
+    const quor_memory_stats before = quor_get_memory_stats();
+    std::vector<void*> blocks;
+    for (std::size_t bytes : {std::size_t(0), std::size_t(1), kQuorSmallBlockBytes, 4 * kQuorSmallBlockBytes})
+        blocks.push_back(quor_allocate(bytes, QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, "test", __LINE__, nullptr));
+    const quor_memory_stats during = quor_get_memory_stats();
+    EXPECT_EQ(during.live_blocks - before.live_blocks, 4);
+    EXPECT_EQ(during.live_bytes - before.live_bytes, static_cast<long long>(1 + 5 * kQuorSmallBlockBytes));
+    for (void* block : blocks)
+        quor_free(block);
+    const quor_memory_stats after = quor_get_memory_stats();
+    EXPECT_EQ(after.live_blocks, before.live_blocks);
+    EXPECT_EQ(after.live_bytes, before.live_bytes);
+}
+
+} // namespace
