@@ -29,25 +29,21 @@ class FacetTargets {
 public:
     /// False for an entity that faceting does not cover.
     bool collect(ENTITY* e) {
-        const auto add_edge = [this](EDGE* edge) {
-            const int fresh = seen_.count();
-            if (seen_.add(edge) == fresh) edges.push_back(edge);
-        };
-        const auto add_face = [this, &add_edge](FACE* face) {
-            faces.push_back(face);
-            for_each_face_edge(*face, add_edge);
-        };
+        const auto add_face = [this](FACE* face) { faces.push_back(face); };
         switch (e->entity_type()) {
         case QUOR_BODY_TYPE:
             for_each_face_below(e, add_face);
-            for_each_wire_edge(*static_cast<BODY*>(e), add_edge);
+            add_face_edges();
+            for_each_wire_edge(*static_cast<BODY*>(e), [this](EDGE* edge) { add_edge(edge); });
             return true;
         case QUOR_LUMP_TYPE:
         case QUOR_SHELL_TYPE:
             for_each_face_below(e, add_face);
+            add_face_edges();
             return true;
         case QUOR_FACE_TYPE:
             add_face(static_cast<FACE*>(e));
+            add_face_edges();
             return true;
         case QUOR_EDGE_TYPE:
             add_edge(static_cast<EDGE*>(e));
@@ -60,6 +56,8 @@ public:
     void clear() {
         recycle(faces);
         recycle(edges);
+        recycle(loops_);
+        recycle(coedges_);
         recycle(seen_);
     }
 
@@ -67,6 +65,34 @@ public:
     std::vector<EDGE*> edges;
 
 private:
+    void add_edge(EDGE* edge) {
+        const int fresh = seen_.count();
+        if (seen_.add(edge) == fresh) edges.push_back(edge);
+    }
+
+    /// The edges of the faces' loops in face, loop and coedge order, gathered one level at a
+    /// time: the loads of a level do not wait on each other, so a body far out of the cache
+    /// costs a few memory round trips instead of one per face, loop and coedge.
+    void add_face_edges() {
+        for (const FACE* face : faces)
+            loops_.insert(loops_.end(), face->loops().begin(), face->loops().end());
+        for (const LOOP* loop : loops_)
+            coedges_.insert(coedges_.end(), loop->coedges().begin(), loop->coedges().end());
+        for (const COEDGE* coedge : coedges_)
+            add_edge(coedge->edge());
+        // What faceting reads next, asked for now, all at once.
+        for (const FACE* face : faces)
+            __builtin_prefetch(face->geometry());
+        for (const EDGE* edge : edges) {
+            __builtin_prefetch(edge->geometry());
+            __builtin_prefetch(edge->start());
+            __builtin_prefetch(edge->end());
+            __builtin_prefetch(edge->coedges().data());
+        }
+    }
+
+    std::vector<const LOOP*> loops_;
+    std::vector<const COEDGE*> coedges_;
     ENTITY_LIST seen_; // short for most bodies: scanned, no allocation per edge
 };
 
