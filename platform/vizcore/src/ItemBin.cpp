@@ -1,5 +1,7 @@
 #include "ItemBin.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
 #include <typeinfo>
 
@@ -29,7 +31,17 @@ bool Reusable(const AGeometryItem& item) {
 
 } // namespace
 
+ItemBin::Return::Return(ItemBin& bin) : bin_(bin), lock_(bin.mutex_) {
+    for (int kind = 0; kind < 3; ++kind)
+        kept_before_[kind] = bin.kept_[kind].size();
+}
+
 ItemBin::Return::~Return() {
+    // Taken from the back: the first item given back in this return is the first taken.
+    for (int kind = 0; kind < 3; ++kind) {
+        auto& kept = bin_.kept_[kind];
+        std::reverse(kept.begin() + static_cast<std::ptrdiff_t>(kept_before_[kind]), kept.end());
+    }
     lock_.unlock();
     unkept_.clear();
 }

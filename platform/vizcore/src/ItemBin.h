@@ -17,7 +17,7 @@ public:
     /// any code in its destructor.
     class Return {
     public:
-        explicit Return(ItemBin& bin) : bin_(bin), lock_(bin.mutex_) {}
+        explicit Return(ItemBin& bin);
         ~Return();
         Return(const Return&) = delete;
         Return& operator=(const Return&) = delete;
@@ -27,10 +27,13 @@ public:
     private:
         ItemBin& bin_;
         std::unique_lock<std::mutex> lock_;
+        std::size_t kept_before_[3]; ///< what the bin held of each kind when the return began
         std::vector<std::unique_ptr<AGeometryItem>> unkept_;
     };
 
-    /// A kept item of the plain type of `kind`, or null when none is kept.
+    /// A kept item of the plain type of `kind`, or null when none is kept. Items come out in
+    /// the order they were given back in one return, so a scene built again in the order of
+    /// the old one reuses its memory front to back, as the heap's prefetching likes.
     std::unique_ptr<AGeometryItem> Take(GeometryKind kind);
 
 private:
