@@ -3,7 +3,6 @@
 #include "QuorKernel/SmallBlocks.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -23,10 +22,7 @@ std::atomic<int> g_mmgr_terminated{0};
 
 void* counted_allocate(std::size_t bytes) {
     if (bytes > static_cast<std::size_t>(-1) - sizeof(BlockHeader)) throw std::bad_alloc();
-    const std::size_t total = sizeof(BlockHeader) + bytes;
-    auto* header =
-        static_cast<BlockHeader*>(total <= kQuorSmallBlockBytes ? quor_small_block_take(total) : std::malloc(total));
-    if (header == nullptr) throw std::bad_alloc();
+    auto* header = static_cast<BlockHeader*>(quor_block_take(sizeof(BlockHeader) + bytes));
     header->bytes = bytes;
     g_live_blocks.fetch_add(1, std::memory_order_relaxed);
     g_live_bytes.fetch_add(static_cast<long long>(bytes), std::memory_order_relaxed);
@@ -47,12 +43,7 @@ void quor_free(void* block) {
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     g_live_blocks.fetch_sub(1, std::memory_order_relaxed);
     g_live_bytes.fetch_sub(static_cast<long long>(header->bytes), std::memory_order_relaxed);
-    const std::size_t total = sizeof(BlockHeader) + header->bytes;
-    if (total <= kQuorSmallBlockBytes) {
-        quor_small_block_give(header, total);
-    } else {
-        std::free(header);
-    }
+    quor_block_give(header, sizeof(BlockHeader) + header->bytes);
 }
 
 void QUOR_STD_TYPE_OBJECT::operator delete[](void* block) noexcept { quor_free(block); }

@@ -43,7 +43,12 @@ std::size_t class_of(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / 
 
 } // namespace
 
-void* quor_small_block_take(std::size_t bytes) {
+void* quor_block_take(std::size_t bytes) {
+    if (bytes > kQuorSmallBlockBytes) {
+        void* block = std::malloc(bytes);
+        if (block == nullptr) throw std::bad_alloc();
+        return block;
+    }
     const std::size_t cls = class_of(bytes);
     const std::size_t size = (cls + 1) * kGrain;
     const std::lock_guard<std::mutex> lock(g_mutex);
@@ -66,7 +71,11 @@ void* quor_small_block_take(std::size_t bytes) {
     return block;
 }
 
-void quor_small_block_give(void* block, std::size_t bytes) noexcept {
+void quor_block_give(void* block, std::size_t bytes) noexcept {
+    if (bytes > kQuorSmallBlockBytes) {
+        std::free(block);
+        return;
+    }
     const std::size_t cls = class_of(bytes);
     const std::lock_guard<std::mutex> lock(g_mutex);
     auto* freed = static_cast<FreeBlock*>(block);

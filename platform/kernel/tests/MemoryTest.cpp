@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -15,17 +16,24 @@ TEST(MemoryTest, BlocksAndBytesAreCountedUntilGivenBack) {
     void* a = quor_allocate(100, QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, __FILE__, __LINE__, &bookkeeping);
     void* b = quor_allocate(0, QUOR_MEM_DEFAULT, QUOR_CALL_OBJECT, __FILE__, __LINE__, nullptr);
     void* c = quor_allocate(0, QUOR_MEM_DEFAULT, QUOR_CALL_OBJECT, __FILE__, __LINE__, nullptr);
+    // Blocks on both sides of the small-block store's limit.
+    const std::size_t sizes[] = {kQuorSmallBlockBytes / 2, kQuorSmallBlockBytes, 4 * kQuorSmallBlockBytes};
+    std::vector<void*> sized;
+    for (std::size_t bytes : sizes)
+        sized.push_back(quor_allocate(bytes, QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, __FILE__, __LINE__, nullptr));
     ASSERT_NE(b, nullptr);
     EXPECT_NE(b, c); // zero-size blocks are distinct
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % alignof(std::max_align_t), 0u);
     quor_memory_stats during = quor_get_memory_stats();
-    EXPECT_EQ(during.live_blocks - before.live_blocks, 3);
-    EXPECT_EQ(during.live_bytes - before.live_bytes, 100);
-    EXPECT_EQ(during.total_blocks - before.total_blocks, 3);
+    EXPECT_EQ(during.live_blocks - before.live_blocks, 6);
+    EXPECT_EQ(during.live_bytes - before.live_bytes, static_cast<long long>(100 + 5.5 * kQuorSmallBlockBytes));
+    EXPECT_EQ(during.total_blocks - before.total_blocks, 6);
 
     QUOR_STD_TYPE_OBJECT::operator delete[](a);
     quor_free(b);
     quor_free(c);
+    for (void* block : sized)
+        quor_free(block);
     quor_free(nullptr);
     const quor_memory_stats after = quor_get_memory_stats();
     EXPECT_EQ(after.live_blocks, before.live_blocks);

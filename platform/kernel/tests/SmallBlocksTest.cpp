@@ -1,4 +1,3 @@
-#include <QuorKernel/Memory.h>
 #include <QuorKernel/SmallBlocks.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-// Small blocks are handed out again after they come back; what a live block holds must never
-// be touched by another block of any class, and the accounting must see every block.
+// Blocks are handed out again after they come back; what a live block holds must never be
+// touched by another block of any class or by a heap block past the store's limit.
 
 namespace {
 
@@ -28,8 +27,8 @@ void expect_intact(const Held& held) {
 void churn(unsigned char seed) {
     std::vector<Held> live;
     for (int round = 0; round < 3; ++round) {
-        for (std::size_t bytes = 0; bytes <= kQuorSmallBlockBytes; bytes += 7) {
-            auto* at = static_cast<unsigned char*>(quor_small_block_take(bytes));
+        for (std::size_t bytes = 0; bytes <= 2 * kQuorSmallBlockBytes; bytes += 7) {
+            auto* at = static_cast<unsigned char*>(quor_block_take(bytes));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(std::max_align_t), 0u);
             const auto fill = static_cast<unsigned char>(seed + bytes + round);
             std::memset(at, fill, bytes);
@@ -38,7 +37,7 @@ void churn(unsigned char seed) {
         std::vector<Held> kept;
         for (std::size_t i = 0; i < live.size(); ++i) {
             if (i % 2 == 0) {
-                quor_small_block_give(live[i].at, live[i].bytes);
+                quor_block_give(live[i].at, live[i].bytes);
             } else {
                 kept.push_back(live[i]);
             }
@@ -48,7 +47,7 @@ void churn(unsigned char seed) {
             expect_intact(held);
     }
     for (const Held& held : live)
-        quor_small_block_give(held.at, held.bytes);
+        quor_block_give(held.at, held.bytes);
 }
 
 TEST(SmallBlocksTest, LiveBlocksKeepTheirBytesWhileOthersComeAndGo) { churn(1); }
@@ -70,21 +69,6 @@ TEST(SmallBlocksTest, VectorsMoveBetweenTheStoreAndTheHeapAsTheyGrow) {
     values.resize(5);
     values.shrink_to_fit();
     EXPECT_EQ(values.back(), 12u);
-}
-
-TEST(SmallBlocksTest, CountedBlocksOfEverySizeAreAccountedAndGivenBack) {
-    const quor_memory_stats before = quor_get_memory_stats();
-    std::vector<void*> blocks;
-    for (std::size_t bytes : {std::size_t(0), std::size_t(1), kQuorSmallBlockBytes, 4 * kQuorSmallBlockBytes})
-        blocks.push_back(quor_allocate(bytes, QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, "test", __LINE__, nullptr));
-    const quor_memory_stats during = quor_get_memory_stats();
-    EXPECT_EQ(during.live_blocks - before.live_blocks, 4);
-    EXPECT_EQ(during.live_bytes - before.live_bytes, static_cast<long long>(1 + 5 * kQuorSmallBlockBytes));
-    for (void* block : blocks)
-        quor_free(block);
-    const quor_memory_stats after = quor_get_memory_stats();
-    EXPECT_EQ(after.live_blocks, before.live_blocks);
-    EXPECT_EQ(after.live_bytes, before.live_bytes);
 }
 
 } // namespace
