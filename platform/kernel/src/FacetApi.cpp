@@ -5,6 +5,7 @@
 #include "EdgeChains.h"
 #include "Faceter.h"
 #include "KindCast.h"
+#include "Prefetch.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/EntityList.h"
 #include "QuorKernel/Faceting.h"
@@ -71,22 +72,35 @@ private:
     }
 
     /// The edges of the faces' loops in face, loop and coedge order, gathered one level at a
-    /// time: the loads of a level do not wait on each other, so a body far out of the cache
-    /// costs a few memory round trips instead of one per face, loop and coedge.
+    /// time, each level's objects asked for whole before any is read: the loads of a level do
+    /// not wait on each other, so a body far out of the cache costs a few memory round trips
+    /// instead of one per face, loop, coedge and cache line.
     void add_face_edges() {
+        for (const FACE* face : faces)
+            prefetch_object(face);
+        for (const FACE* face : faces)
+            __builtin_prefetch(face->loops().data());
         for (const FACE* face : faces)
             loops_.insert(loops_.end(), face->loops().begin(), face->loops().end());
         for (const LOOP* loop : loops_)
+            prefetch_object(loop);
+        for (const LOOP* loop : loops_)
+            __builtin_prefetch(loop->coedges().data());
+        for (const LOOP* loop : loops_)
             coedges_.insert(coedges_.end(), loop->coedges().begin(), loop->coedges().end());
+        for (const COEDGE* coedge : coedges_)
+            prefetch_object(coedge);
+        for (const COEDGE* coedge : coedges_)
+            prefetch_object(coedge->edge());
         for (const COEDGE* coedge : coedges_)
             add_edge(coedge->edge());
         // What faceting reads next, asked for now, all at once.
         for (const FACE* face : faces)
-            __builtin_prefetch(face->geometry());
+            prefetch_object(face->geometry());
         for (const EDGE* edge : edges) {
-            __builtin_prefetch(edge->geometry());
-            __builtin_prefetch(edge->start());
-            __builtin_prefetch(edge->end());
+            prefetch_object(edge->geometry());
+            prefetch_object(edge->start());
+            prefetch_object(edge->end());
             __builtin_prefetch(edge->coedges().data());
         }
     }
