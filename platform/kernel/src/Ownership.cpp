@@ -57,8 +57,8 @@ public:
     }
 
 private:
-    template <typename T> void visit_all(const quor_vector<T*>& items) {
-        for (T* item : items)
+    template <typename Items> void visit_all(const Items& items) {
+        for (ENTITY* item : items)
             visit(item);
     }
 

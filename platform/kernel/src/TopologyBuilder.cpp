@@ -7,9 +7,9 @@
 namespace {
 
 // Makes `parent` the owner of each of `children` and appends them to its list `slots`.
-template <typename Child>
-void link_children(ENTITY* parent, quor_vector<Child*>& slots, const std::vector<Child*>& children) {
-    for (Child* child : children) {
+template <typename Slots>
+void link_children(ENTITY* parent, Slots& slots, const std::vector<typename Slots::value_type>& children) {
+    for (auto* child : children) {
         child->set_owner(parent);
         slots.push_back(child);
     }

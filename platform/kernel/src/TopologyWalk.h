@@ -25,7 +25,7 @@ template <typename Visit> void for_each_face_below(ENTITY* e, const Visit& visit
 }
 
 /// `visit(EDGE*)` for the edge of each coedge.
-template <typename Visit> void for_each_coedge_edge(const quor_vector<COEDGE*>& coedges, const Visit& visit) {
+template <typename Coedges, typename Visit> void for_each_coedge_edge(const Coedges& coedges, const Visit& visit) {
     for (const COEDGE* coedge : coedges)
         visit(coedge->edge());
 }

@@ -60,15 +60,4 @@ TEST(SmallBlocksTest, ThreadsTakeAndGiveAtOnce) {
         thread.join();
 }
 
-TEST(SmallBlocksTest, VectorsMoveBetweenTheStoreAndTheHeapAsTheyGrow) {
-    quor_vector<std::uint64_t> values;
-    for (std::uint64_t i = 0; i < 1000; ++i)
-        values.push_back(i * 3);
-    for (std::uint64_t i = 0; i < 1000; ++i)
-        ASSERT_EQ(values[i], i * 3);
-    values.resize(5);
-    values.shrink_to_fit();
-    EXPECT_EQ(values.back(), 12u);
-}
-
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 #include "CachedBox.h"
 #include "Geometry.h"
+#include "InlineVector.h"
 #include "MemberSet.h"
-#include "SmallBlocks.h"
 #include <vector>
 
 /// Topology: BODY -> LUMP -> SHELL -> FACE -> LOOP -> COEDGE -> EDGE -> VERTEX -> APOINT, and
@@ -46,12 +46,12 @@ public:
     /// The vertex's point; null only for a bare vertex made without one.
     APOINT* geometry() const { return point_; }
     /// Edges that end at this vertex, each once, in the order they were joined.
-    const quor_vector<EDGE*>& edges() const { return edges_; }
-    quor_vector<EDGE*>& edges_rw() { return edges_; }
+    const quor_inline_vector<EDGE*, 3>& edges() const { return edges_; }
+    quor_inline_vector<EDGE*, 3>& edges_rw() { return edges_; }
 
 private:
     APOINT* point_;
-    quor_vector<EDGE*> edges_;
+    quor_inline_vector<EDGE*, 3> edges_;
 };
 
 /// An edge runs along its curve from parameter `start_param` to `end_param` (increasing);
@@ -68,8 +68,8 @@ public:
     double end_param() const { return t1_; }
     bool closed() const { return start_ == end_; }
     /// Coedges that use this edge (one for a wire or free face edge, two inside a closed solid).
-    const quor_vector<COEDGE*>& coedges() const { return coedges_; }
-    quor_vector<COEDGE*>& coedges_rw() { return coedges_; }
+    const quor_inline_vector<COEDGE*, 2>& coedges() const { return coedges_; }
+    quor_inline_vector<COEDGE*, 2>& coedges_rw() { return coedges_; }
     /// The stored facet-point chain: head and tail, both null when the edge has none.
     AF_POINT* af_first() const { return af_first_; }
     AF_POINT* af_last() const { return af_last_; }
@@ -81,7 +81,7 @@ private:
     VERTEX* end_;
     CURVE* curve_;
     double t0_, t1_;
-    quor_vector<COEDGE*> coedges_;
+    quor_inline_vector<COEDGE*, 2> coedges_;
     AF_POINT* af_first_ = nullptr;
     AF_POINT* af_last_ = nullptr;
 };
@@ -108,11 +108,11 @@ public:
     LOOP() = default;
     QuorEntityType entity_type() const override { return QUOR_LOOP_TYPE; }
     const char* type_name() const override { return "loop"; }
-    const quor_vector<COEDGE*>& coedges() const { return coedges_; }
-    quor_vector<COEDGE*>& coedges_rw();
+    const quor_inline_vector<COEDGE*, 4>& coedges() const { return coedges_; }
+    quor_inline_vector<COEDGE*, 4>& coedges_rw();
 
 private:
-    quor_vector<COEDGE*> coedges_;
+    quor_inline_vector<COEDGE*, 4> coedges_;
 };
 
 /// A face: a region of its surface bounded by its loops. On a PLANE the first loop is the
@@ -130,8 +130,8 @@ public:
     bool reversed() const { return reversed_; }
     const QELinterval& u_range() const { return u_; }
     const QELinterval& v_range() const { return v_; }
-    const quor_vector<LOOP*>& loops() const { return loops_; }
-    quor_vector<LOOP*>& loops_rw();
+    const quor_inline_vector<LOOP*, 1>& loops() const { return loops_; }
+    quor_inline_vector<LOOP*, 1>& loops_rw();
     /// The face's facets, or null (kernel-internal: attaching does not post a change).
     SEQUENTIAL_MESH* mesh() const { return mesh_; }
     void set_mesh(SEQUENTIAL_MESH* mesh); ///< takes ownership, frees the old mesh
@@ -140,7 +140,7 @@ private:
     SURFACE* surface_;
     bool reversed_;
     QELinterval u_, v_;
-    quor_vector<LOOP*> loops_;
+    quor_inline_vector<LOOP*, 1> loops_;
     SEQUENTIAL_MESH* mesh_ = nullptr;
 };
 
@@ -149,11 +149,11 @@ public:
     SHELL() = default;
     QuorEntityType entity_type() const override { return QUOR_SHELL_TYPE; }
     const char* type_name() const override { return "shell"; }
-    const quor_vector<FACE*>& faces() const { return faces_; }
-    quor_vector<FACE*>& faces_rw();
+    const quor_inline_vector<FACE*, 6>& faces() const { return faces_; }
+    quor_inline_vector<FACE*, 6>& faces_rw();
 
 private:
-    quor_vector<FACE*> faces_;
+    quor_inline_vector<FACE*, 6> faces_;
 };
 
 class LUMP : public ENTITY {
@@ -161,11 +161,11 @@ public:
     LUMP() = default;
     QuorEntityType entity_type() const override { return QUOR_LUMP_TYPE; }
     const char* type_name() const override { return "lump"; }
-    const quor_vector<SHELL*>& shells() const { return shells_; }
-    quor_vector<SHELL*>& shells_rw();
+    const quor_inline_vector<SHELL*, 1>& shells() const { return shells_; }
+    quor_inline_vector<SHELL*, 1>& shells_rw();
 
 private:
-    quor_vector<SHELL*> shells_;
+    quor_inline_vector<SHELL*, 1> shells_;
 };
 
 /// A chain of coedges of a wire body, in order.
@@ -174,11 +174,11 @@ public:
     WIRE() = default;
     QuorEntityType entity_type() const override { return QUOR_WIRE_TYPE; }
     const char* type_name() const override { return "wire"; }
-    const quor_vector<COEDGE*>& coedges() const { return coedges_; }
-    quor_vector<COEDGE*>& coedges_rw();
+    const quor_inline_vector<COEDGE*, 2>& coedges() const { return coedges_; }
+    quor_inline_vector<COEDGE*, 2>& coedges_rw();
 
 private:
-    quor_vector<COEDGE*> coedges_;
+    quor_inline_vector<COEDGE*, 2> coedges_;
 };
 
 class BODY : public ENTITY {
@@ -186,10 +186,10 @@ public:
     BODY() = default;
     QuorEntityType entity_type() const override { return QUOR_BODY_TYPE; }
     const char* type_name() const override { return "body"; }
-    const quor_vector<LUMP*>& lumps() const { return lumps_; }
-    quor_vector<LUMP*>& lumps_rw();
-    const quor_vector<WIRE*>& wires() const { return wires_; }
-    quor_vector<WIRE*>& wires_rw();
+    const quor_inline_vector<LUMP*, 1>& lumps() const { return lumps_; }
+    quor_inline_vector<LUMP*, 1>& lumps_rw();
+    const quor_inline_vector<WIRE*, 1>& wires() const { return wires_; }
+    quor_inline_vector<WIRE*, 1>& wires_rw();
     /// Places the body's local geometry in the model (identity when made).
     const QELtransf& transform() const { return transf_; }
     void set_transform(const QELtransf& t); ///< posts a change
@@ -203,8 +203,8 @@ public:
     }
 
 private:
-    quor_vector<LUMP*> lumps_;
-    quor_vector<WIRE*> wires_;
+    quor_inline_vector<LUMP*, 1> lumps_;
+    quor_inline_vector<WIRE*, 1> wires_;
     QELtransf transf_;
     quor_cached_box local_box_;
     quor_cached_box placed_box_;
