@@ -13,7 +13,7 @@ void attach_attribute(ENTITY* owner, ATTRIB* attrib) {
 
 void remove_attribute(ATTRIB* attrib) {
     ENTITY* owner = attrib->owner();
-    std::vector<ATTRIB*>& list = owner->attributes_rw();
+    auto& list = owner->attributes_rw();
     list.erase(std::find(list.begin(), list.end(), attrib));
     owner->backup();
     delete_entity_tree(attrib);

@@ -1,6 +1,6 @@
 #pragma once
+#include "InlineVector.h"
 #include "Memory.h"
-#include <vector>
 
 /// The base of every model entity. Entities live in a history stream (the default one when
 /// they are made); every change to them is posted there as a bulletin. Entities are made and
@@ -50,7 +50,7 @@ public:
     /// The entity that directly owns this one (a face's shell, an attribute's entity), or null.
     ENTITY* owner() const { return owner_; }
     /// Attributes attached to this entity, in the order they were added.
-    const std::vector<ATTRIB*>& attributes() const { return attribs_; }
+    const quor_inline_vector<ATTRIB*, 1>& attributes() const { return attribs_; }
     bool is_deleted() const { return deleted_; }
     /// The part holding this entity as a top-level entity, or null.
     PART* part() const { return part_; }
@@ -61,7 +61,7 @@ public:
     void set_owner(ENTITY* o) { owner_ = o; }
     void set_part(PART* p) { part_ = p; }
     void mark_deleted() { deleted_ = true; }
-    std::vector<ATTRIB*>& attributes_rw() { return attribs_; }
+    quor_inline_vector<ATTRIB*, 1>& attributes_rw() { return attribs_; }
     /// Posts a change bulletin for this entity (and marks its part modified).
     void backup();
 
@@ -72,7 +72,7 @@ private:
     HISTORY_STREAM* stream_ = nullptr;
     ENTITY* owner_ = nullptr;
     PART* part_ = nullptr;
-    std::vector<ATTRIB*> attribs_;
+    quor_inline_vector<ATTRIB*, 1> attribs_;
     int kernel_id_ = -1;
     bool deleted_ = false;
 };
