@@ -1,5 +1,6 @@
 #include "NamedAttributes.h"
 #include "PointTransform.h"
+#include "TopLevelWalk.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/Errors.h>
@@ -123,10 +124,9 @@ bool AQuorRenderer::computeTessParams() {
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
     QELbox box;
-    entities.init();
-    while (ENTITY* entity = entities.next()) {
+    forEachTopLevel(entities, [&box](ENTITY* entity) {
         if (!takesNoExtent(entity)) addShownExtent(entity, box);
-    }
+    });
     publishGeometryBox(box);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "NamedAttributes.h"
+#include "TopLevelWalk.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/View.h>
@@ -61,13 +62,12 @@ bool AQuorRenderer::renderQUORPart() {
 
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
-    entities.init();
-    for (ENTITY* entity = entities.next(); entity != nullptr; entity = entities.next()) {
+    forEachTopLevel(entities, [&](ENTITY* entity) {
         const std::uint64_t tag = tagEntity(entity);
         const bool shown = !isHiddenByAttributes(entity);
         const BodyKind kind = bodyKindOf(entity);
         const QELVizCore::BodyContext node(scene, tag, QELVizCore::ToUString(nodeNameOf(kind)));
-        if (!node.IsOK() || !shown) continue;
+        if (!node.IsOK() || !shown) return;
 
         QELVizCore::RenderId path;
         if (scene->GetCurrentRenderId(path))
@@ -88,7 +88,7 @@ bool AQuorRenderer::renderQUORPart() {
         case BodyKind::Owned:
             break;
         }
-    }
+    });
     return true;
 }
 
