@@ -54,6 +54,38 @@ public:
         }
     }
 
+    /// Keeps, as `body`'s footprint, the stretch of memory its collected objects lie in (the
+    /// geometry sized as a plane and a line: a hint need not be exact).
+    void keep_footprint(const BODY& body) const {
+        std::uintptr_t low = reinterpret_cast<std::uintptr_t>(&body);
+        std::uintptr_t high = low + sizeof(BODY);
+        const auto widen = [&low, &high](const void* object, std::size_t bytes) {
+            quor_memory_span::widen(low, high, object, bytes);
+        };
+        for (const LUMP* lump : body.lumps()) {
+            widen(lump, sizeof(LUMP));
+            for (const SHELL* shell : lump->shells())
+                widen(shell, sizeof(SHELL));
+        }
+        for (const FACE* face : faces) {
+            widen(face, sizeof(FACE));
+            widen(face->geometry(), sizeof(PLANE));
+        }
+        for (const LOOP* loop : loops_)
+            widen(loop, sizeof(LOOP));
+        for (const COEDGE* coedge : coedges_)
+            widen(coedge, sizeof(COEDGE));
+        for (const EDGE* edge : edges) {
+            widen(edge, sizeof(EDGE));
+            widen(edge->geometry(), sizeof(STRAIGHT));
+            for (const VERTEX* vertex : {edge->start(), edge->end()}) {
+                widen(vertex, sizeof(VERTEX));
+                widen(vertex->geometry(), sizeof(APOINT));
+            }
+        }
+        body.footprint().keep(low, high);
+    }
+
     void clear() {
         recycle(faces);
         recycle(edges);
@@ -183,6 +215,11 @@ err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
     return QUOR_NO_ERROR;
 }
 
+// The longest footprint asked for at once: about the memory of a body of a dozen faces. Beyond
+// it the body's objects are spread out or many, and asking for all of them would only crowd
+// out what the walk needs first.
+constexpr std::size_t kFootprintLimit = 32 * 1024;
+
 bool finite_at_least_zero(double v) { return std::isfinite(v) && v >= 0.0; }
 
 } // namespace
@@ -191,7 +228,10 @@ outcome api_facet_entity(ENTITY* e, facet_options* fo, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_facet_entity")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
     const ThreadScratch<FacetCall> call;
+    const BODY* body = is_BODY(e) ? static_cast<const BODY*>(e) : nullptr;
+    if (body != nullptr) body->footprint().prefetch(kFootprintLimit);
     if (!call->targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
+    if (body != nullptr) call->targets.keep_footprint(*body);
     FacetTolerance tol;
     if (err_mess_type err = resolve_facet_tolerance(fo, e, tol)) return outcome(err);
     return outcome(facet_targets(*call, tol));

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "InlineVector.h"
 #include "MemberSet.h"
+#include "MemorySpan.h"
 #include <vector>
 
 /// Topology: BODY -> LUMP -> SHELL -> FACE -> LOOP -> COEDGE -> EDGE -> VERTEX -> APOINT, and
@@ -201,6 +202,8 @@ public:
         local_box_.forget();
         placed_box_.forget();
     }
+    /// Kernel-internal: where the body's objects lay when it was last faceted (a hint).
+    quor_memory_span& footprint() const { return footprint_; }
 
 private:
     quor_inline_vector<LUMP*, 1> lumps_;
@@ -208,6 +211,7 @@ private:
     QELtransf transf_;
     quor_cached_box local_box_;
     quor_cached_box placed_box_;
+    mutable quor_memory_span footprint_;
 };
 
 /// A working coordinate system, made with api_make_wcs. The axes are kept as given (they need

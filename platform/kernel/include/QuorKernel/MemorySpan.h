@@ -1,0 +1,41 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+/// Kernel-internal: the stretch of memory a body's objects took up when it was last faceted,
+/// kept as a hint. The block store makes a body's objects next to each other, so the next
+/// faceting can ask for all of them at once, before it walks the body level by level; on a
+/// model larger than the cache that walk would otherwise wait on memory at every level. A
+/// stale hint (the body changed since) only costs the wasted requests: nothing is read
+/// through it. Relaxed atomics, so concurrent faceting of different bodies stays race-free.
+class quor_memory_span {
+public:
+    quor_memory_span() = default;
+    quor_memory_span(const quor_memory_span&) = delete;
+    quor_memory_span& operator=(const quor_memory_span&) = delete;
+
+    /// Widens [low, high) by the object at `object` of `bytes`.
+    static void widen(std::uintptr_t& low, std::uintptr_t& high, const void* object, std::size_t bytes) {
+        const auto at = reinterpret_cast<std::uintptr_t>(object);
+        if (at < low) low = at;
+        if (at + bytes > high) high = at + bytes;
+    }
+    void keep(std::uintptr_t low, std::uintptr_t high) noexcept {
+        low_.store(low, std::memory_order_relaxed);
+        high_.store(high, std::memory_order_relaxed);
+    }
+    /// Asks for every cache line of the kept span unless it is empty or longer than `limit`.
+    void prefetch(std::size_t limit) const noexcept {
+        const std::uintptr_t low = low_.load(std::memory_order_relaxed);
+        const std::uintptr_t high = high_.load(std::memory_order_relaxed);
+        if (high <= low || high - low > limit) return;
+        constexpr std::uintptr_t kLine = 64;
+        for (std::uintptr_t at = low & ~(kLine - 1); at < high; at += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
+
+private:
+    std::atomic<std::uintptr_t> low_{0};
+    std::atomic<std::uintptr_t> high_{0};
+};
