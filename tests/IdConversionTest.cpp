@@ -342,24 +342,34 @@ TEST_F(IdConversion, RecordedPathsAnswerLikeAWalkInKeyOrder) {
         }
     };
 
-    std::mt19937 random(7);
-    for (int step = 0; step < 300; ++step) {
-        const std::uint64_t tag = 1 + random() % 20;
-        renderer.recordBodyRenderId(EntityId(tag, ET_BODY, tag), pathPool[random() % pathPool.size()]);
-        SCOPED_TRACE("after step " + std::to_string(step));
-        expectLikeTheWalk(renderer);
-        if (HasFailure()) break;
-    }
+    const auto recordAtRandom = [&](unsigned seed) {
+        std::mt19937 random(seed);
+        for (int step = 0; step < 300; ++step) {
+            const std::uint64_t tag = 1 + random() % 20;
+            renderer.recordBodyRenderId(EntityId(tag, ET_BODY, tag), pathPool[random() % pathPool.size()]);
+            SCOPED_TRACE("after step " + std::to_string(step));
+            expectLikeTheWalk(renderer);
+            if (HasFailure()) break;
+        }
+    };
+    const auto expectNothingRecorded = [&] {
+        for (const RenderId& node : pathPool) {
+            EntityId entity;
+            renderer.Convert(node, entity);
+            expectSameEntity(entity, EntityId());
+        }
+    };
 
+    recordAtRandom(7);
     LookupCountingRenderer copy(renderer);
     expectLikeTheWalk(copy);
 
+    // Cleared records are reused by the next ones, which must answer just as fresh ones do.
     renderer.ClearAll();
-    for (const RenderId& node : pathPool) {
-        EntityId entity;
-        renderer.Convert(node, entity);
-        expectSameEntity(entity, EntityId());
-    }
+    expectNothingRecorded();
+    recordAtRandom(8);
+    renderer.ClearAll();
+    expectNothingRecorded();
 }
 
 TEST_F(IdConversion, HighlightIsAFreshArrayOfThePickedNode) {

@@ -139,6 +139,8 @@ protected:
 
     /// Records the path of a shown body-level node (bodyRenderIds and its reverse index).
     void recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
+    /// Empties bodyRenderIds and its reverse index, keeping their nodes for the next records.
+    void retireBodyRecords();
     /// Replaces the extent box under its own lock.
     void publishGeometryBox(const QELbox& box);
 
@@ -167,6 +169,11 @@ private:
     using PathKey = std::pair<std::uint32_t, std::vector<std::uint64_t>>;
     /// path -> keys of bodyRenderIds recorded with it; the first key answers a pick.
     std::map<PathKey, std::set<QELVizCore::EntityId>> bodyRenderIndex;
+    /// The records ClearAll took out, reused by the next records (never read as records).
+    std::map<QELVizCore::EntityId, QELVizCore::RenderId> retiredRenderIds;
+    std::map<PathKey, std::set<QELVizCore::EntityId>> retiredRenderIndex;
+    /// Adds `key` to the keys recorded with `path` in bodyRenderIndex.
+    void indexBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
     mutable std::mutex geometryBoxLock;
     /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
     /// of its path (under a host node it is 2 or more, which would otherwise send the next pass to

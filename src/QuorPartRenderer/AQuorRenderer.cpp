@@ -96,8 +96,7 @@ void AQuorRenderer::ClearAll() {
     lastStateStamp = -1;
     lastEntityCount = 0;
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
-    bodyRenderIds.clear();
-    bodyRenderIndex.clear();
+    retireBodyRecords();
     partRenderId = QELVizCore::RenderId();
 }
 

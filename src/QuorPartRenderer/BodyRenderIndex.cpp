@@ -1,24 +1,72 @@
 #include <QuorViz/AQuorRenderer.h>
 
+#include <utility>
+
 namespace QuorViz {
 
 // bodyRenderIndex holds, for every recorded path, the keys recorded with it; a key sits in the
 // set of its current path only, and no set is left empty. The smallest key of a path's set is
 // then the first entry of bodyRenderIds in key order with that path.
+//
+// ClearAll retires the records whole instead of freeing them, and every record made takes the
+// retired node with the smallest key: a pass records its bodies in the order of the last one,
+// so the node it takes mostly holds that very key and path, and a pass over a part of any size
+// neither frees nor makes a node.
+void AQuorRenderer::retireBodyRecords() {
+    retiredRenderIds.clear();
+    retiredRenderIds.swap(bodyRenderIds);
+    retiredRenderIndex.clear();
+    retiredRenderIndex.swap(bodyRenderIndex);
+}
+
 void AQuorRenderer::recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path) {
-    const auto recorded = bodyRenderIds.find(key);
-    if (recorded == bodyRenderIds.end()) {
-        bodyRenderIds.emplace(key, path);
+    const auto at = bodyRenderIds.lower_bound(key);
+    if (at == bodyRenderIds.end() || bodyRenderIds.key_comp()(key, at->first)) {
+        if (retiredRenderIds.empty()) {
+            bodyRenderIds.emplace_hint(at, key, path);
+        } else {
+            auto node = retiredRenderIds.extract(retiredRenderIds.begin());
+            node.key() = key;
+            node.mapped() = path;
+            bodyRenderIds.insert(at, std::move(node));
+        }
     } else {
-        if (recorded->second == path) return;
-        const auto previous = bodyRenderIndex.find(PathKey(recorded->second.Leading(), recorded->second.Path()));
+        if (at->second == path) return;
+        const auto previous = bodyRenderIndex.find(PathKey(at->second.Leading(), at->second.Path()));
         if (previous != bodyRenderIndex.end()) {
             previous->second.erase(key);
             if (previous->second.empty()) bodyRenderIndex.erase(previous);
         }
-        recorded->second = path;
+        at->second = path;
     }
-    bodyRenderIndex[PathKey(path.Leading(), path.Path())].insert(key);
+    indexBodyRenderId(key, path);
+}
+
+void AQuorRenderer::indexBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path) {
+    if (retiredRenderIndex.empty()) {
+        bodyRenderIndex[PathKey(path.Leading(), path.Path())].insert(key);
+        return;
+    }
+    // The retired node carries the path to look up, so the lookup makes no key of its own.
+    auto node = retiredRenderIndex.extract(retiredRenderIndex.begin());
+    node.key().first = path.Leading();
+    node.key().second.assign(path.Path().begin(), path.Path().end());
+    const auto at = bodyRenderIndex.lower_bound(node.key());
+    if (at != bodyRenderIndex.end() && !bodyRenderIndex.key_comp()(node.key(), at->first)) {
+        at->second.insert(key);
+        retiredRenderIndex.insert(std::move(node)); // back for a later record
+        return;
+    }
+    std::set<QELVizCore::EntityId>& keys = node.mapped();
+    if (keys.size() == 1) {
+        auto only = keys.extract(keys.begin());
+        only.value() = key;
+        keys.insert(std::move(only));
+    } else {
+        keys.clear();
+        keys.insert(key);
+    }
+    bodyRenderIndex.insert(at, std::move(node));
 }
 
 } // namespace QuorViz
