@@ -139,8 +139,6 @@ protected:
 
     /// Records the path of a shown body-level node (bodyRenderIds and its reverse index).
     void recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
-    /// Empties bodyRenderIds and its reverse index, keeping their nodes for the next records.
-    void retireBodyRecords();
     /// Replaces the extent box under its own lock.
     void publishGeometryBox(const QELbox& box);
 
@@ -165,6 +163,10 @@ private:
     bool fillFaceNodes(ENTITY* entity);
     bool fillEdgeNodes(ENTITY* entity);
     bool fillVertexNodes(ENTITY* entity);
+    /// Adds `key` to the keys recorded with `path` in bodyRenderIndex.
+    void indexBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
+    /// Empties bodyRenderIds and its reverse index, keeping their nodes for the next records.
+    void retireBodyRecords();
 
     using PathKey = std::pair<std::uint32_t, std::vector<std::uint64_t>>;
     /// path -> keys of bodyRenderIds recorded with it; the first key answers a pick.
@@ -172,8 +174,6 @@ private:
     /// The records ClearAll took out, reused by the next records (never read as records).
     std::map<QELVizCore::EntityId, QELVizCore::RenderId> retiredRenderIds;
     std::map<PathKey, std::set<QELVizCore::EntityId>> retiredRenderIndex;
-    /// Adds `key` to the keys recorded with `path` in bodyRenderIndex.
-    void indexBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
     mutable std::mutex geometryBoxLock;
     /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
     /// of its path (under a host node it is 2 or more, which would otherwise send the next pass to
