@@ -108,18 +108,10 @@ private:
     /// not wait on each other, so a body far out of the cache costs a few memory round trips
     /// instead of one per face, loop, coedge and cache line.
     void add_face_edges() {
-        for (const FACE* face : faces)
-            prefetch_object(face);
-        for (const FACE* face : faces)
-            __builtin_prefetch(face->loops().data());
-        for (const FACE* face : faces)
-            loops_.insert(loops_.end(), face->loops().begin(), face->loops().end());
-        for (const LOOP* loop : loops_)
-            prefetch_object(loop);
-        for (const LOOP* loop : loops_)
-            __builtin_prefetch(loop->coedges().data());
-        for (const LOOP* loop : loops_)
-            coedges_.insert(coedges_.end(), loop->coedges().begin(), loop->coedges().end());
+        gather_level(
+            faces, loops_, [](const FACE& face) -> const auto& { return face.loops(); });
+        gather_level(
+            loops_, coedges_, [](const LOOP& loop) -> const auto& { return loop.coedges(); });
         for (const COEDGE* coedge : coedges_)
             prefetch_object(coedge);
         for (const COEDGE* coedge : coedges_)
@@ -134,6 +126,20 @@ private:
             prefetch_object(edge->start());
             prefetch_object(edge->end());
             __builtin_prefetch(edge->coedges().data());
+        }
+    }
+
+    /// Appends the children of every parent to `out` in order, asking for the parents whole
+    /// and for their children's arrays (kept apart once they outgrow the parent) first.
+    template <class Parents, class Out, class ChildrenOf>
+    static void gather_level(const Parents& parents, Out& out, const ChildrenOf& children_of) {
+        for (const auto* parent : parents)
+            prefetch_object(parent);
+        for (const auto* parent : parents)
+            __builtin_prefetch(children_of(*parent).data());
+        for (const auto* parent : parents) {
+            const auto& children = children_of(*parent);
+            out.insert(out.end(), children.begin(), children.end());
         }
     }
 
