@@ -226,6 +226,13 @@ err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
 // out what the walk needs first.
 constexpr std::size_t kFootprintLimit = 32 * 1024;
 
+/// Asks for the memory `body` took up at its last faceting, unless it is longer than the limit.
+void prefetch_footprint(const BODY& body) {
+    const quor_memory_span& footprint = body.footprint();
+    const std::size_t bytes = footprint.bytes();
+    if (bytes <= kFootprintLimit) prefetch_bytes(reinterpret_cast<const void*>(footprint.low()), bytes);
+}
+
 bool finite_at_least_zero(double v) { return std::isfinite(v) && v >= 0.0; }
 
 } // namespace
@@ -235,7 +242,7 @@ outcome api_facet_entity(ENTITY* e, facet_options* fo, QUOR_OPTIONS*) {
     if (err_mess_type err = entity_error(e)) return outcome(err);
     const ThreadScratch<FacetCall> call;
     const BODY* body = is_BODY(e) ? static_cast<const BODY*>(e) : nullptr;
-    if (body != nullptr) body->footprint().prefetch(kFootprintLimit);
+    if (body != nullptr) prefetch_footprint(*body);
     if (!call->targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
     if (body != nullptr) call->targets.keep_footprint(*body);
     FacetTolerance tol;

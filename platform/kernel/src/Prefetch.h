@@ -1,12 +1,15 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
-/// Asks for every cache line of `*object` (of its static type) ahead of its use, so that the
-/// loads which follow do not wait on one another. Objects need not start on a line.
-template <class T> void prefetch_object(const T* object) {
-    constexpr std::size_t kLine = 64;
-    const char* at = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < sizeof(T); offset += kLine)
-        __builtin_prefetch(at + offset);
-    __builtin_prefetch(at + sizeof(T) - 1);
+/// Asks for every cache line of the `bytes` at `at` ahead of their use, so that the loads which
+/// follow do not wait on one another. Nothing is read: any address will do.
+inline void prefetch_bytes(const void* at, std::size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(at);
+    for (std::uintptr_t line = start & ~(kLine - 1); line < start + bytes; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
+
+/// The same for the whole of `*object` (of its static type).
+template <class T> void prefetch_object(const T* object) { prefetch_bytes(object, sizeof(T)); }

@@ -25,14 +25,12 @@ public:
         low_.store(low, std::memory_order_relaxed);
         high_.store(high, std::memory_order_relaxed);
     }
-    /// Asks for every cache line of the kept span unless it is empty or longer than `limit`.
-    void prefetch(std::size_t limit) const noexcept {
+    /// The kept span's start and length in bytes (0 when none was kept).
+    std::uintptr_t low() const noexcept { return low_.load(std::memory_order_relaxed); }
+    std::size_t bytes() const noexcept {
         const std::uintptr_t low = low_.load(std::memory_order_relaxed);
         const std::uintptr_t high = high_.load(std::memory_order_relaxed);
-        if (high <= low || high - low > limit) return;
-        constexpr std::uintptr_t kLine = 64;
-        for (std::uintptr_t at = low & ~(kLine - 1); at < high; at += kLine)
-            __builtin_prefetch(reinterpret_cast<const void*>(at));
+        return high > low ? high - low : 0;
     }
 
 private:
