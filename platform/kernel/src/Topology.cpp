@@ -33,37 +33,37 @@ FACE::FACE(SURFACE* surface, bool reversed, const QELinterval& u_range, const QE
     if (surface != nullptr) surface->set_owner(this);
 }
 
-quor_inline_vector<COEDGE*, 4>& LOOP::coedges_rw() {
+LOOP::Coedges& LOOP::coedges_rw() {
     forget_owner_boxes(this);
     return coedges_;
 }
 
-quor_inline_vector<LOOP*, 1>& FACE::loops_rw() {
+FACE::Loops& FACE::loops_rw() {
     forget_owner_boxes(this);
     return loops_;
 }
 
-quor_inline_vector<FACE*, 6>& SHELL::faces_rw() {
+SHELL::Faces& SHELL::faces_rw() {
     forget_owner_boxes(this);
     return faces_;
 }
 
-quor_inline_vector<SHELL*, 1>& LUMP::shells_rw() {
+LUMP::Shells& LUMP::shells_rw() {
     forget_owner_boxes(this);
     return shells_;
 }
 
-quor_inline_vector<COEDGE*, 2>& WIRE::coedges_rw() {
+WIRE::Coedges& WIRE::coedges_rw() {
     forget_owner_boxes(this);
     return coedges_;
 }
 
-quor_inline_vector<LUMP*, 1>& BODY::lumps_rw() {
+BODY::Lumps& BODY::lumps_rw() {
     forget_boxes();
     return lumps_;
 }
 
-quor_inline_vector<WIRE*, 1>& BODY::wires_rw() {
+BODY::Wires& BODY::wires_rw() {
     forget_boxes();
     return wires_;
 }

@@ -13,8 +13,9 @@
 /// (Construction.h), which links everything; the constructors here are the kernel's own, and
 /// an entity made with one stands alone. Accessors return pointers owned by the model: they
 /// stay valid while the entity does (see ENTITY). The `_rw` accessors are the kernel's own;
-/// those that hand out what a body is made of drop the boxes the body keeps. Threads as for
-/// ENTITY.
+/// those that hand out what a body is made of drop the boxes the body keeps. Each class names
+/// its arrays of children (`LOOP::Coedges`, ...), which keep the usual number of children inside
+/// the entity. Threads as for ENTITY.
 
 class SEQUENTIAL_MESH;
 class AF_POINT;
@@ -41,24 +42,26 @@ private:
 
 class VERTEX : public ENTITY {
 public:
+    using Edges = quor_inline_vector<EDGE*, 3>;
     explicit VERTEX(APOINT* p); ///< takes `p` as its own point (null allowed: a bare vertex)
     QuorEntityType entity_type() const override { return QUOR_VERTEX_TYPE; }
     const char* type_name() const override { return "vertex"; }
     /// The vertex's point; null only for a bare vertex made without one.
     APOINT* geometry() const { return point_; }
     /// Edges that end at this vertex, each once, in the order they were joined.
-    const quor_inline_vector<EDGE*, 3>& edges() const { return edges_; }
-    quor_inline_vector<EDGE*, 3>& edges_rw() { return edges_; }
+    const Edges& edges() const { return edges_; }
+    Edges& edges_rw() { return edges_; }
 
 private:
     APOINT* point_;
-    quor_inline_vector<EDGE*, 3> edges_;
+    Edges edges_;
 };
 
 /// An edge runs along its curve from parameter `start_param` to `end_param` (increasing);
 /// a closed edge has start() == end(). The faceter stores the edge's facet points on it.
 class EDGE : public ENTITY {
 public:
+    using Coedges = quor_inline_vector<COEDGE*, 2>;
     EDGE(VERTEX* start, VERTEX* end, CURVE* curve, double t0, double t1);
     QuorEntityType entity_type() const override { return QUOR_EDGE_TYPE; }
     const char* type_name() const override { return "edge"; }
@@ -69,8 +72,8 @@ public:
     double end_param() const { return t1_; }
     bool closed() const { return start_ == end_; }
     /// Coedges that use this edge (one for a wire or free face edge, two inside a closed solid).
-    const quor_inline_vector<COEDGE*, 2>& coedges() const { return coedges_; }
-    quor_inline_vector<COEDGE*, 2>& coedges_rw() { return coedges_; }
+    const Coedges& coedges() const { return coedges_; }
+    Coedges& coedges_rw() { return coedges_; }
     /// The stored facet-point chain: head and tail, both null when the edge has none.
     AF_POINT* af_first() const { return af_first_; }
     AF_POINT* af_last() const { return af_last_; }
@@ -82,7 +85,7 @@ private:
     VERTEX* end_;
     CURVE* curve_;
     double t0_, t1_;
-    quor_inline_vector<COEDGE*, 2> coedges_;
+    Coedges coedges_;
     AF_POINT* af_first_ = nullptr;
     AF_POINT* af_last_ = nullptr;
 };
@@ -106,14 +109,15 @@ private:
 /// A closed chain of coedges bounding a face, in order (each coedge's end is the next's start).
 class LOOP : public ENTITY {
 public:
+    using Coedges = quor_inline_vector<COEDGE*, 4>;
     LOOP() = default;
     QuorEntityType entity_type() const override { return QUOR_LOOP_TYPE; }
     const char* type_name() const override { return "loop"; }
-    const quor_inline_vector<COEDGE*, 4>& coedges() const { return coedges_; }
-    quor_inline_vector<COEDGE*, 4>& coedges_rw();
+    const Coedges& coedges() const { return coedges_; }
+    Coedges& coedges_rw();
 
 private:
-    quor_inline_vector<COEDGE*, 4> coedges_;
+    Coedges coedges_;
 };
 
 /// A face: a region of its surface bounded by its loops. On a PLANE the first loop is the
@@ -123,6 +127,7 @@ private:
 /// normal so that the face normal points out of the solid. The faceter attaches its mesh here.
 class FACE : public ENTITY {
 public:
+    using Loops = quor_inline_vector<LOOP*, 1>;
     FACE(SURFACE* surface, bool reversed, const QELinterval& u_range, const QELinterval& v_range);
     ~FACE() override;
     QuorEntityType entity_type() const override { return QUOR_FACE_TYPE; }
@@ -131,8 +136,8 @@ public:
     bool reversed() const { return reversed_; }
     const QELinterval& u_range() const { return u_; }
     const QELinterval& v_range() const { return v_; }
-    const quor_inline_vector<LOOP*, 1>& loops() const { return loops_; }
-    quor_inline_vector<LOOP*, 1>& loops_rw();
+    const Loops& loops() const { return loops_; }
+    Loops& loops_rw();
     /// The face's facets, or null (kernel-internal: attaching does not post a change).
     SEQUENTIAL_MESH* mesh() const { return mesh_; }
     void set_mesh(SEQUENTIAL_MESH* mesh); ///< takes ownership, frees the old mesh
@@ -141,56 +146,61 @@ private:
     SURFACE* surface_;
     bool reversed_;
     QELinterval u_, v_;
-    quor_inline_vector<LOOP*, 1> loops_;
+    Loops loops_;
     SEQUENTIAL_MESH* mesh_ = nullptr;
 };
 
 class SHELL : public ENTITY {
 public:
+    using Faces = quor_inline_vector<FACE*, 6>;
     SHELL() = default;
     QuorEntityType entity_type() const override { return QUOR_SHELL_TYPE; }
     const char* type_name() const override { return "shell"; }
-    const quor_inline_vector<FACE*, 6>& faces() const { return faces_; }
-    quor_inline_vector<FACE*, 6>& faces_rw();
+    const Faces& faces() const { return faces_; }
+    Faces& faces_rw();
 
 private:
-    quor_inline_vector<FACE*, 6> faces_;
+    Faces faces_;
 };
 
 class LUMP : public ENTITY {
 public:
+    using Shells = quor_inline_vector<SHELL*, 1>;
     LUMP() = default;
     QuorEntityType entity_type() const override { return QUOR_LUMP_TYPE; }
     const char* type_name() const override { return "lump"; }
-    const quor_inline_vector<SHELL*, 1>& shells() const { return shells_; }
-    quor_inline_vector<SHELL*, 1>& shells_rw();
+    const Shells& shells() const { return shells_; }
+    Shells& shells_rw();
 
 private:
-    quor_inline_vector<SHELL*, 1> shells_;
+    Shells shells_;
 };
 
 /// A chain of coedges of a wire body, in order.
 class WIRE : public ENTITY {
 public:
+    using Coedges = quor_inline_vector<COEDGE*, 2>;
     WIRE() = default;
     QuorEntityType entity_type() const override { return QUOR_WIRE_TYPE; }
     const char* type_name() const override { return "wire"; }
-    const quor_inline_vector<COEDGE*, 2>& coedges() const { return coedges_; }
-    quor_inline_vector<COEDGE*, 2>& coedges_rw();
+    const Coedges& coedges() const { return coedges_; }
+    Coedges& coedges_rw();
 
 private:
-    quor_inline_vector<COEDGE*, 2> coedges_;
+    Coedges coedges_;
 };
 
 class BODY : public ENTITY {
 public:
+    using Wires = quor_inline_vector<WIRE*, 1>;
+    using Lumps = quor_inline_vector<LUMP*, 1>;
     BODY() = default;
     QuorEntityType entity_type() const override { return QUOR_BODY_TYPE; }
     const char* type_name() const override { return "body"; }
-    const quor_inline_vector<LUMP*, 1>& lumps() const { return lumps_; }
-    quor_inline_vector<LUMP*, 1>& lumps_rw();
-    const quor_inline_vector<WIRE*, 1>& wires() const { return wires_; }
-    quor_inline_vector<WIRE*, 1>& wires_rw();
+    const Lumps& lumps() const { return lumps_; }
+    Lumps& lumps_rw();
+    const Wires& wires() const { return wires_; }
+    Wires& wires_rw();
     /// Places the body's local geometry in the model (identity when made).
     const QELtransf& transform() const { return transf_; }
     void set_transform(const QELtransf& t); ///< posts a change
@@ -206,8 +216,8 @@ public:
     quor_memory_span& footprint() const { return footprint_; }
 
 private:
-    quor_inline_vector<LUMP*, 1> lumps_;
-    quor_inline_vector<WIRE*, 1> wires_;
+    Lumps lumps_;
+    Wires wires_;
     QELtransf transf_;
     quor_cached_box local_box_;
     quor_cached_box placed_box_;
