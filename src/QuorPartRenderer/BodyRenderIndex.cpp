@@ -1,5 +1,6 @@
 #include <QuorViz/AQuorRenderer.h>
 
+#include <iterator>
 #include <utility>
 
 namespace QuorViz {
@@ -20,7 +21,10 @@ void AQuorRenderer::retireBodyRecords() {
 }
 
 void AQuorRenderer::recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path) {
-    const auto at = bodyRenderIds.lower_bound(key);
+    // A pass records its bodies in ascending key order as a rule: a key past the last one is
+    // placed at the end without a walk down the tree.
+    auto at = bodyRenderIds.end();
+    if (!bodyRenderIds.empty() && !(std::prev(at)->first < key)) at = bodyRenderIds.lower_bound(key);
     if (at == bodyRenderIds.end() || bodyRenderIds.key_comp()(key, at->first)) {
         if (retiredRenderIds.empty()) {
             bodyRenderIds.emplace_hint(at, key, path);
@@ -51,7 +55,9 @@ void AQuorRenderer::indexBodyRenderId(const QELVizCore::EntityId& key, const QEL
     auto node = retiredRenderIndex.extract(retiredRenderIndex.begin());
     node.key().first = path.Leading();
     node.key().second.assign(path.Path().begin(), path.Path().end());
-    const auto at = bodyRenderIndex.lower_bound(node.key());
+    auto at = bodyRenderIndex.end();
+    if (!bodyRenderIndex.empty() && !bodyRenderIndex.key_comp()(std::prev(at)->first, node.key()))
+        at = bodyRenderIndex.lower_bound(node.key());
     if (at != bodyRenderIndex.end() && !bodyRenderIndex.key_comp()(node.key(), at->first)) {
         at->second.insert(key);
         retiredRenderIndex.insert(std::move(node)); // back for a later record
