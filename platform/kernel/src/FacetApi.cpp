@@ -188,7 +188,9 @@ private:
     std::vector<std::pair<AF_POINT*, AF_POINT*>> chains_;
 };
 
-err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
+/// Makes and attaches the facets of `call`'s targets; `ahead` takes one step per chain and
+/// per mesh made.
+err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol, prefetch_stream& ahead) {
     const FacetTargets& targets = call.targets;
     EdgeChains& chains = call.chains;
     chains.reserve(targets.edges.size());
@@ -196,6 +198,7 @@ err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
         const int segments = group_segments(edge, tol);
         if (segments < 1) return QUOR_FACET_FAILED;
         chains.add(edge, segments);
+        ahead.step();
     }
     std::vector<std::unique_ptr<INDEXED_MESH>>& meshes = call.meshes;
     meshes.reserve(targets.faces.size());
@@ -206,6 +209,7 @@ err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
                                                    : facet_curved_face(*face, tol, chains, *mesh);
         if (err != QUOR_NO_ERROR) return err;
         meshes.push_back(std::move(mesh));
+        ahead.step();
     }
     PendingChains pending(targets.edges.size());
     for (std::size_t i = 0; i < targets.edges.size(); ++i)
@@ -226,11 +230,32 @@ err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol) {
 // out what the walk needs first.
 constexpr std::size_t kFootprintLimit = 32 * 1024;
 
-/// Asks for the memory `body` took up at its last faceting, unless it is longer than the limit.
-void prefetch_footprint(const BODY& body) {
+/// A start and a length in bytes.
+struct Stretch {
+    std::uintptr_t low;
+    std::size_t bytes;
+};
+
+/// The footprint of `body`, empty when it is longer than the limit.
+Stretch usable_footprint(const BODY& body) {
     const quor_memory_span& footprint = body.footprint();
     const std::size_t bytes = footprint.bytes();
-    if (bytes <= kFootprintLimit) prefetch_bytes(reinterpret_cast<const void*>(footprint.low()), bytes);
+    return {footprint.low(), bytes <= kFootprintLimit ? bytes : 0};
+}
+
+/// Asks for the memory `body` took up at its last faceting.
+void prefetch_footprint(const BODY& body) {
+    const Stretch footprint = usable_footprint(body);
+    prefetch_bytes(reinterpret_cast<const void*>(footprint.low), footprint.bytes);
+}
+
+/// A stream over as much memory as `body`'s footprint, right after it, in `steps` steps.
+/// Bodies built one after another lie one after another in the block store, and a render pass
+/// facets them in that order: the next body most likely lies there, and is in the cache when
+/// its turn comes.
+prefetch_stream memory_after(const BODY& body, std::size_t steps) {
+    const Stretch footprint = usable_footprint(body);
+    return prefetch_stream(footprint.low + footprint.bytes, footprint.bytes, steps);
 }
 
 bool finite_at_least_zero(double v) { return std::isfinite(v) && v >= 0.0; }
@@ -244,10 +269,14 @@ outcome api_facet_entity(ENTITY* e, facet_options* fo, QUOR_OPTIONS*) {
     const BODY* body = is_BODY(e) ? static_cast<const BODY*>(e) : nullptr;
     if (body != nullptr) prefetch_footprint(*body);
     if (!call->targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
-    if (body != nullptr) call->targets.keep_footprint(*body);
+    prefetch_stream next_body;
+    if (body != nullptr) {
+        call->targets.keep_footprint(*body);
+        next_body = memory_after(*body, call->targets.faces.size() + call->targets.edges.size());
+    }
     FacetTolerance tol;
     if (err_mess_type err = resolve_facet_tolerance(fo, e, tol)) return outcome(err);
-    return outcome(facet_targets(*call, tol));
+    return outcome(facet_targets(*call, tol, next_body));
 }
 
 outcome api_delete_entity_facets(ENTITY* e, int, QUOR_OPTIONS*) {

@@ -13,3 +13,27 @@ inline void prefetch_bytes(const void* at, std::size_t bytes) {
 
 /// The same for the whole of `*object` (of its static type).
 template <class T> void prefetch_object(const T* object) { prefetch_bytes(object, sizeof(T)); }
+
+/// Asks for a stretch of memory in even pieces, one piece per step of other work, so that the
+/// requests overlap that work instead of stalling it on a full queue of outstanding misses.
+class prefetch_stream {
+public:
+    /// A stream that asks for nothing.
+    prefetch_stream() = default;
+    /// The `bytes` from `start`, spread over `steps` steps.
+    prefetch_stream(std::uintptr_t start, std::size_t bytes, std::size_t steps)
+        : at_(start), end_(start + bytes), piece_(steps > 0 ? (bytes + steps - 1) / steps : bytes) {}
+
+    /// Asks for the next piece.
+    void step() {
+        if (at_ >= end_) return;
+        const std::size_t bytes = end_ - at_ < piece_ ? end_ - at_ : piece_;
+        prefetch_bytes(reinterpret_cast<const void*>(at_), bytes);
+        at_ += bytes;
+    }
+
+private:
+    std::uintptr_t at_ = 0;
+    std::uintptr_t end_ = 0;
+    std::size_t piece_ = 0;
+};
