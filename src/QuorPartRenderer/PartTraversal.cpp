@@ -1,5 +1,4 @@
 #include "NamedAttributes.h"
-#include "TopLevelWalk.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/View.h>
@@ -62,12 +61,13 @@ bool AQuorRenderer::renderQUORPart() {
 
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
-    forEachTopLevel(entities, [&](ENTITY* entity) {
+    entities.init();
+    while (ENTITY* entity = entities.next()) {
         const std::uint64_t tag = tagEntity(entity);
         const bool shown = !isHiddenByAttributes(entity);
         const BodyKind kind = bodyKindOf(entity);
         const QELVizCore::BodyContext node(scene, tag, QELVizCore::ToUString(nodeNameOf(kind)));
-        if (!node.IsOK() || !shown) return;
+        if (!node.IsOK() || !shown) continue;
 
         QELVizCore::RenderId path;
         if (scene->GetCurrentRenderId(path))
@@ -88,7 +88,7 @@ bool AQuorRenderer::renderQUORPart() {
         case BodyKind::Owned:
             break;
         }
-    });
+    }
     return true;
 }
 
