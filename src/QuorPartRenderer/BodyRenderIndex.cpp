@@ -5,6 +5,18 @@
 
 namespace QuorViz {
 
+namespace {
+
+/// `map.lower_bound(key)`, found without a walk down the tree when `key` comes after the last
+/// key held: a pass records its bodies, and their paths, in ascending order as a rule.
+template <class Map> typename Map::iterator placeOf(Map& map, const typename Map::key_type& key) {
+    const auto end = map.end();
+    if (map.empty() || map.key_comp()(std::prev(end)->first, key)) return end;
+    return map.lower_bound(key);
+}
+
+} // namespace
+
 // bodyRenderIndex holds, for every recorded path, the keys recorded with it; a key sits in the
 // set of its current path only, and no set is left empty. The smallest key of a path's set is
 // then the first entry of bodyRenderIds in key order with that path.
@@ -21,10 +33,7 @@ void AQuorRenderer::retireBodyRecords() {
 }
 
 void AQuorRenderer::recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path) {
-    // A pass records its bodies in ascending key order as a rule: a key past the last one is
-    // placed at the end without a walk down the tree.
-    auto at = bodyRenderIds.end();
-    if (!bodyRenderIds.empty() && !(std::prev(at)->first < key)) at = bodyRenderIds.lower_bound(key);
+    const auto at = placeOf(bodyRenderIds, key);
     if (at == bodyRenderIds.end() || bodyRenderIds.key_comp()(key, at->first)) {
         if (retiredRenderIds.empty()) {
             bodyRenderIds.emplace_hint(at, key, path);
@@ -55,9 +64,7 @@ void AQuorRenderer::indexBodyRenderId(const QELVizCore::EntityId& key, const QEL
     auto node = retiredRenderIndex.extract(retiredRenderIndex.begin());
     node.key().first = path.Leading();
     node.key().second.assign(path.Path().begin(), path.Path().end());
-    auto at = bodyRenderIndex.end();
-    if (!bodyRenderIndex.empty() && !bodyRenderIndex.key_comp()(std::prev(at)->first, node.key()))
-        at = bodyRenderIndex.lower_bound(node.key());
+    const auto at = placeOf(bodyRenderIndex, node.key());
     if (at != bodyRenderIndex.end() && !bodyRenderIndex.key_comp()(node.key(), at->first)) {
         at->second.insert(key);
         retiredRenderIndex.insert(std::move(node)); // back for a later record
