@@ -31,10 +31,19 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// The head of every chunk: the chunks are listed from the newest, so that each stays held for
+// the process. The links of free blocks cannot do that: they lie in poisoned memory, where the
+// leak checker does not look for pointers, and a chunk whose blocks are all free would count as
+// lost. A grain long, so blocks keep malloc's alignment.
+struct alignas(kGrain) ChunkHead {
+    ChunkHead* older;
+};
+
 // Plain globals with constant initialisation and no destructor: blocks may be given back by
 // static objects of other units while the process ends.
 std::mutex g_mutex;
 FreeBlock* g_free[kClasses] = {};
+ChunkHead* g_chunks = nullptr;
 char* g_next = nullptr; // unused room of the newest chunk
 char* g_end = nullptr;
 
@@ -61,9 +70,10 @@ void* quor_block_take(std::size_t bytes) {
         // The rest of the old chunk is left unused: at most one block's worth per chunk.
         auto* chunk = static_cast<char*>(std::malloc(kChunkBytes));
         if (chunk == nullptr) throw std::bad_alloc();
-        QUOR_POISON(chunk, kChunkBytes);
-        g_next = chunk;
+        g_chunks = new (chunk) ChunkHead{g_chunks};
+        g_next = chunk + sizeof(ChunkHead);
         g_end = chunk + kChunkBytes;
+        QUOR_POISON(g_next, static_cast<std::size_t>(g_end - g_next));
     }
     void* block = g_next;
     g_next += size;

@@ -6,6 +6,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUOR_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOR_TEST_LSAN 1
+#endif
+#endif
+#ifdef QUOR_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Blocks are handed out again after they come back; what a live block holds must never be
 // touched by another block of any class or by a heap block past the store's limit.
 
@@ -59,5 +70,21 @@ TEST(SmallBlocksTest, ThreadsTakeAndGiveAtOnce) {
     for (std::thread& thread : threads)
         thread.join();
 }
+
+#ifdef QUOR_TEST_LSAN
+// The store keeps its chunks for the process; the leak checker must still see every one of them
+// as held, also once all their blocks are free (a free block's link lies in poisoned memory,
+// where the checker does not look for pointers).
+TEST(SmallBlocksTest, ChunksOfFreedBlocksAreStillHeld) {
+    std::vector<void*> blocks(3 * 1024 * 1024 / 64);
+    for (void*& block : blocks)
+        block = quor_block_take(64);
+    for (void*& block : blocks) {
+        quor_block_give(block, 64);
+        block = nullptr;
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif
 
 } // namespace
