@@ -106,11 +106,15 @@ TEST_F(ConcurrencyTest, RenderingClearingAndExtentQueriesOnThreeThreads) {
         const std::unique_ptr<AQuorRenderer> renderer = MakeRenderer(source, model, scene);
 
         std::atomic<bool> rendering{true};
-        std::atomic<int> rendered{0}, clears{0};
+        std::atomic<int> rendered{0}, clears{0}, asked{0};
         std::set<Extent> published{ExtentOf(*renderer)}; // what a pass left, and the box before any
         std::vector<Extent> seen;
         RunConcurrently({
             [&] {
+                // The passes start once both helpers are at work, however late a busy machine
+                // starts their threads.
+                while (clears == 0 || asked == 0)
+                    std::this_thread::yield();
                 for (int pass = 0; pass < passes; ++pass) {
                     if (renderer->Render()) ++rendered;
                     published.insert(ExtentOf(*renderer));
@@ -127,8 +131,10 @@ TEST_F(ConcurrencyTest, RenderingClearingAndExtentQueriesOnThreeThreads) {
                 }
             },
             [&] {
-                for (int i = 0; rendering && i < helperCalls; ++i)
+                for (int i = 0; rendering && i < helperCalls; ++i) {
                     AskExtent(*renderer, seen);
+                    ++asked;
+                }
             },
         });
         EXPECT_GT(rendered.load(), 0);
