@@ -50,19 +50,15 @@ const SceneNode* EntityInBody(const SceneNode& body, int type, std::uint64_t id)
     return nullptr;
 }
 
-// Depth-first, in opening order, the first node that `match` accepts among the body nodes of
-// id `bodyId`. Groups and entities hold no bodies, so the walk does not enter them: it stays
-// proportional to the number of bodies, not to the number of faces.
-template <typename Match>
-const SceneNode* FindInBodies(const SceneNode& node, std::uint64_t bodyId, const Match& match) {
+// Depth first, in child order, the body nodes below `node`. Groups and entities hold no
+// bodies, so the walk does not enter them: it stays proportional to the number of bodies, not
+// to the number of faces.
+void CollectBodies(const SceneNode& node, std::vector<std::pair<std::uint64_t, const SceneNode*>>& bodies) {
     for (const SceneNode* child : node.children) {
         if (child->kind == NodeKind::Group || child->kind == NodeKind::Entity) continue;
-        if (child->kind == NodeKind::Body && child->id == bodyId) {
-            if (const SceneNode* found = match(*child)) return found;
-        }
-        if (const SceneNode* found = FindInBodies(*child, bodyId, match)) return found;
+        if (child->kind == NodeKind::Body) bodies.emplace_back(child->id, child);
+        CollectBodies(*child, bodies);
     }
-    return nullptr;
 }
 
 } // namespace
@@ -99,6 +95,7 @@ bool SceneBuilder::ClearNode(const RenderId& node) {
     // An open node below the target would be destroyed while its context still refers to it.
     if (current_ != nullptr && current_ != target && IsSelfOrAncestor(target, current_)) return false;
     nodes_->Clear(*target, *factory_.bin_);
+    bodiesKnown_ = false;
     return true;
 }
 
@@ -109,6 +106,7 @@ bool SceneBuilder::RemoveNode(const RenderId& node) {
     auto& siblings = target->parent->children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), target));
     nodes_->Release(target, *factory_.bin_);
+    bodiesKnown_ = false;
     return true;
 }
 
@@ -117,14 +115,14 @@ bool SceneBuilder::ResolveRenderId(RenderId& node, const EntityId& entity, const
     Lock lock(mutex_);
     lastOwner_ = ownerColour;
     lastEntity_ = entityColour;
+    const bool isBody = entity.IsBody();
+    const std::uint64_t bodyId = isBody ? entity.GetFirstId() : entity.GetSecondId();
+    const auto& bodies = BodiesLocked();
+    auto at = std::lower_bound(bodies.begin(), bodies.end(), bodyId,
+                               [](const auto& body, std::uint64_t id) { return body.first < id; });
     const SceneNode* found = nullptr;
-    if (entity.IsBody()) {
-        found = FindInBodies(root_, entity.GetFirstId(), [](const SceneNode& body) { return &body; });
-    } else {
-        found = FindInBodies(root_, entity.GetSecondId(), [&entity](const SceneNode& body) {
-            return EntityInBody(body, entity.GetType(), entity.GetFirstId());
-        });
-    }
+    for (; found == nullptr && at != bodies.end() && at->first == bodyId; ++at)
+        found = isBody ? at->second : EntityInBody(*at->second, entity.GetType(), entity.GetFirstId());
     if (found == nullptr) return false;
     node = PathOf(found, &root_);
     return true;
@@ -201,6 +199,7 @@ bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name
     child->flag = flag;
     child->parent = parent;
     siblings.push_back(child);
+    if (kind == NodeKind::Body) bodiesKnown_ = false;
     current_ = child;
     ++opened_;
     return true;
@@ -215,6 +214,18 @@ void SceneBuilder::CloseNode() {
 bool SceneBuilder::OpenConstruction() {
     Lock lock(mutex_);
     return !knobs_.refuseConstruction;
+}
+
+const SceneBuilder::BodyIndex& SceneBuilder::BodiesLocked() {
+    if (!bodiesKnown_) {
+        bodies_.clear();
+        CollectBodies(root_, bodies_);
+        // Stable: the bodies of one id stay in walk order, and the first that matches wins.
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        bodiesKnown_ = true;
+    }
+    return bodies_;
 }
 
 SceneNode* SceneBuilder::FindLocked(const RenderId& node) const {

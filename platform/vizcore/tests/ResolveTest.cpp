@@ -116,3 +116,38 @@ TEST(ResolveNoBody, EntityNodeWithoutABodyAboveGivesNoEntity) {
     EXPECT_FALSE(scene.ResolveEntityId(RenderId(0, {0, 10002, 3}), entity));
     EXPECT_EQ(entity, EntityId());
 }
+
+// Each step changes the tree after a lookup, then looks up again: what is found is always the
+// tree as it is now. Of several body nodes of one id, the first (depth first) that has the
+// entity is found.
+TEST_F(Resolve, LookupsFollowTheTreeAsItChanges) {
+    const auto resolve = [this](const EntityId& entity) {
+        RenderId node = kUntouched;
+        scene.ResolveRenderId(node, entity, RGBAColor(), RGBAColor());
+        return node;
+    };
+    const auto addToHostPart = [this](std::uint64_t body, std::uint64_t face) {
+        SceneContext host(&scene, 77, ToUString("HOST"));
+        SceneContext scenePart(&scene, Node::RootNodeId, ToUString("QUORPart"));
+        ContainerContext part(&scene, 200, ToUString("PART"), CT_PART);
+        Body(body, {{ET_FACE, {face}}});
+    };
+    EXPECT_EQ(resolve(EntityId(11, ET_FACE, 8)), Path({0, 100, 8, 10002, 11}));
+
+    addToHostPart(8, 13); // a second body node 8, with another face
+    EXPECT_EQ(resolve(EntityId(13, ET_FACE, 8)), Path({77, 0, 200, 8, 10002, 13}));
+    EXPECT_EQ(resolve(EntityId(11, ET_FACE, 8)), Path({0, 100, 8, 10002, 11}));
+    EXPECT_EQ(resolve(EntityId(8, ET_BODY, 8)), Path({0, 100, 8}));
+
+    ASSERT_TRUE(scene.RemoveNode(Path({0, 100, 8})));
+    EXPECT_EQ(resolve(EntityId(11, ET_FACE, 8)), kUntouched);
+    EXPECT_EQ(resolve(EntityId(8, ET_BODY, 8)), Path({77, 0, 200, 8}));
+
+    ASSERT_TRUE(scene.ClearNode(Path({77})));
+    EXPECT_EQ(resolve(EntityId(8, ET_BODY, 8)), kUntouched);
+    EXPECT_EQ(resolve(EntityId(51, ET_FACE, 50)), kUntouched);
+    EXPECT_EQ(resolve(EntityId(12, ET_FACE, 7)), Path({0, 100, 7, 10002, 12}));
+
+    addToHostPart(50, 52);
+    EXPECT_EQ(resolve(EntityId(52, ET_FACE, 50)), Path({77, 0, 200, 50, 10002, 52}));
+}

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QELVizCore {
 
@@ -54,8 +56,11 @@ public:
     virtual bool RemoveNode(const RenderId& node);
     /// Finds the node of `entity`: for a body the body node whose id is the body tag; otherwise
     /// the "f"/"e"/"v" entity node of id `entity.GetFirstId()` in a group of the entity's type
-    /// under the body node of id `entity.GetSecondId()`. Writes its path to `node` and returns
-    /// true; false (node untouched) when there is none. Records the two colours either way.
+    /// under the body node of id `entity.GetSecondId()`; of several body nodes with that id, the
+    /// first, depth first in child order, that has the node. Writes its path to `node` and returns true; false (node
+    /// untouched) when there is none. Records the two colours either way. The body nodes are
+    /// indexed by the first call after the tree changed, so calls on an unchanged tree do not
+    /// walk it.
     virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
                                  const RGBAColor& entityColour);
     /// From a path: an entity node gives (id, its group's type, the body id above it), a body
@@ -97,6 +102,10 @@ public:
 
 private:
     SceneNode* FindLocked(const RenderId& node) const;
+    /// The body nodes (id, node), sorted by id and depth first within an id.
+    using BodyIndex = std::vector<std::pair<std::uint64_t, const SceneNode*>>;
+    /// The body index, made again by the first call after a body node came or any node went.
+    const BodyIndex& BodiesLocked();
 
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<NodePool> nodes_; ///< every node but the root
@@ -109,6 +118,8 @@ private:
     AView3DAdapter ownAdapter_;
     AView3DAdapter* adapter_;
     RGBAColor lastOwner_, lastEntity_;
+    BodyIndex bodies_;
+    bool bodiesKnown_ = false;
     Knobs knobs_;
 };
 
