@@ -27,11 +27,8 @@ bool IsSelfOrAncestor(const SceneNode* ancestor, const SceneNode* node) {
     return false;
 }
 
-const SceneNode* ChildWithId(const SceneNode& parent, std::uint64_t id) {
-    for (const SceneNode* child : parent.children)
-        if (child->id == id) return child;
-    return nullptr;
-}
+// Children beyond which a node's children are looked up by id in an index (a part's bodies).
+const std::size_t kIndexedChildren = 32;
 
 bool HasContentBelow(const SceneNode& node) {
     if (!node.items.empty()) return true;
@@ -95,7 +92,7 @@ bool SceneBuilder::ClearNode(const RenderId& node) {
     // An open node below the target would be destroyed while its context still refers to it.
     if (current_ != nullptr && current_ != target && IsSelfOrAncestor(target, current_)) return false;
     nodes_->Clear(*target, *factory_.bin_);
-    bodiesKnown_ = false;
+    DropIndexes();
     return true;
 }
 
@@ -106,7 +103,7 @@ bool SceneBuilder::RemoveNode(const RenderId& node) {
     auto& siblings = target->parent->children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), target));
     nodes_->Release(target, *factory_.bin_);
-    bodiesKnown_ = false;
+    DropIndexes();
     return true;
 }
 
@@ -199,7 +196,7 @@ bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name
     child->flag = flag;
     child->parent = parent;
     siblings.push_back(child);
-    if (kind == NodeKind::Body) bodiesKnown_ = false;
+    DropIndexes();
     current_ = child;
     ++opened_;
     return true;
@@ -216,23 +213,46 @@ bool SceneBuilder::OpenConstruction() {
     return !knobs_.refuseConstruction;
 }
 
-const SceneBuilder::BodyIndex& SceneBuilder::BodiesLocked() {
-    if (!bodiesKnown_) {
-        bodies_.clear();
+void SceneBuilder::DropIndexes() {
+    if (bodiesIndexed_) {
+        BodyIndex().swap(bodies_);
+        bodiesIndexed_ = false;
+    }
+    if (!wideChildren_.empty()) wideChildren_.clear();
+}
+
+const SceneBuilder::BodyIndex& SceneBuilder::BodiesLocked() const {
+    if (!bodiesIndexed_) {
         CollectBodies(root_, bodies_);
         // Stable: the bodies of one id stay in walk order, and the first that matches wins.
         std::stable_sort(bodies_.begin(), bodies_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        bodiesKnown_ = true;
+        bodiesIndexed_ = true;
     }
     return bodies_;
+}
+
+const SceneNode* SceneBuilder::ChildLocked(const SceneNode& parent, std::uint64_t id) const {
+    if (parent.children.size() <= kIndexedChildren) {
+        for (const SceneNode* child : parent.children)
+            if (child->id == id) return child;
+        return nullptr;
+    }
+    auto& children = wideChildren_[&parent];
+    if (children.empty()) {
+        children.reserve(parent.children.size());
+        for (const SceneNode* child : parent.children)
+            children.emplace(child->id, child); // keeps the first child of an id
+    }
+    const auto found = children.find(id);
+    return found != children.end() ? found->second : nullptr;
 }
 
 SceneNode* SceneBuilder::FindLocked(const RenderId& node) const {
     if (node.Length() == 0) return nullptr;
     const SceneNode* at = &root_;
     for (std::uint64_t id : node.Path()) {
-        at = ChildWithId(*at, id);
+        at = ChildLocked(*at, id);
         if (at == nullptr) return nullptr;
     }
     // The tree is ours to change; the const of the lookup only says it changes nothing itself.

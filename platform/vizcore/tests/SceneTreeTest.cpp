@@ -132,3 +132,39 @@ TEST(SceneTree, FindFollowsThePathAndRejectsUnknownOrEmptyPaths) {
     EXPECT_EQ(scene.Find(Path({4})), nullptr);
     EXPECT_EQ(scene.Find(Path({0, 4, 1})), nullptr);
 }
+
+// A part with many bodies, and a second body node of one id after them: paths name the first
+// child of each id, also as bodies go and come between lookups.
+TEST(SceneTree, FindInANodeWithManyChildrenFollowsTheTreeAsItChanges) {
+    SceneBuilder scene;
+    const auto addBody = [&scene](std::uint64_t id, const char* name) {
+        SceneContext root(&scene, Node::RootNodeId, ToUString("ROOT"));
+        SceneContext part(&scene, 100, ToUString("PART")); // found again, unlike a container
+        BodyContext body(&scene, id, ToUString(name));
+        EntityTypeContext faces(&scene, ET_FACE, ToUString("faces"));
+        EntityContext face(&scene, 1000 + id, ToUString("f"), true, RGBAColor());
+    };
+    const auto nameAt = [&scene](std::vector<std::uint64_t> path) {
+        const SceneNode* node = scene.Find(Path(std::move(path)));
+        return node != nullptr ? ToUtf8(node->name) : std::string("none");
+    };
+    for (std::uint64_t id = 0; id < 100; ++id)
+        addBody(id, "BODY");
+    addBody(50, "SECOND");
+    EXPECT_EQ(nameAt({0, 100, 70}), "BODY");
+    EXPECT_EQ(nameAt({0, 100, 70, 10002, 1070}), "f");
+    EXPECT_EQ(nameAt({0, 100, 50}), "BODY");
+    EXPECT_EQ(nameAt({0, 100, 100}), "none");
+    EntityId entity;
+    ASSERT_TRUE(scene.ResolveEntityId(Path({0, 100, 70, 10002, 1070}), entity));
+    EXPECT_EQ(entity, EntityId(1070, ET_FACE, 70));
+
+    ASSERT_TRUE(scene.RemoveNode(Path({0, 100, 50})));
+    EXPECT_EQ(nameAt({0, 100, 50}), "SECOND");
+    addBody(100, "BODY");
+    EXPECT_EQ(nameAt({0, 100, 100, 10002, 1100}), "f");
+    ASSERT_TRUE(scene.ClearNode(Path({0, 100})));
+    EXPECT_EQ(nameAt({0, 100, 70}), "none");
+    addBody(70, "AGAIN");
+    EXPECT_EQ(nameAt({0, 100, 70}), "AGAIN");
+}

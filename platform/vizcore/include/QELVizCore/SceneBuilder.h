@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,10 +58,10 @@ public:
     /// Finds the node of `entity`: for a body the body node whose id is the body tag; otherwise
     /// the "f"/"e"/"v" entity node of id `entity.GetFirstId()` in a group of the entity's type
     /// under the body node of id `entity.GetSecondId()`; of several body nodes with that id, the
-    /// first, depth first in child order, that has the node. Writes its path to `node` and returns true; false (node
-    /// untouched) when there is none. Records the two colours either way. The body nodes are
-    /// indexed by the first call after the tree changed, so calls on an unchanged tree do not
-    /// walk it.
+    /// first, depth first in child order, that has the node. Writes its path to `node` and
+    /// returns true; false (node untouched) when there is none. Records the two colours either
+    /// way. The body nodes are indexed by the first lookup after the tree changed, so lookups on
+    /// an unchanged tree do not walk it.
     virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
                                  const RGBAColor& entityColour);
     /// From a path: an entity node gives (id, its group's type, the body id above it), a body
@@ -102,10 +103,14 @@ public:
 
 private:
     SceneNode* FindLocked(const RenderId& node) const;
+    /// The first child of `parent` with id `id`, or null. The children of a node with many are
+    /// looked up in an index of that node's.
+    const SceneNode* ChildLocked(const SceneNode& parent, std::uint64_t id) const;
     /// The body nodes (id, node), sorted by id and depth first within an id.
     using BodyIndex = std::vector<std::pair<std::uint64_t, const SceneNode*>>;
-    /// The body index, made again by the first call after a body node came or any node went.
-    const BodyIndex& BodiesLocked();
+    const BodyIndex& BodiesLocked() const;
+    /// Drops the lookup indexes and their memory: the tree changes.
+    void DropIndexes();
 
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<NodePool> nodes_; ///< every node but the root
@@ -118,8 +123,11 @@ private:
     AView3DAdapter ownAdapter_;
     AView3DAdapter* adapter_;
     RGBAColor lastOwner_, lastEntity_;
-    BodyIndex bodies_;
-    bool bodiesKnown_ = false;
+    // Indexes of the tree for the lookups, each made by the first lookup that needs it and
+    // dropped by the next change of the tree. Guarded by the lock like the tree.
+    mutable BodyIndex bodies_;
+    mutable bool bodiesIndexed_ = false;
+    mutable std::unordered_map<const SceneNode*, std::unordered_map<std::uint64_t, const SceneNode*>> wideChildren_;
     Knobs knobs_;
 };
 
