@@ -218,6 +218,8 @@ void SceneBuilder::DropIndexes() {
         BodyIndex().swap(bodies_);
         bodiesIndexed_ = false;
     }
+    // Checked first: every node made comes here, and clear() rewrites the bucket array even
+    // when there is nothing in it.
     if (!wideChildren_.empty()) wideChildren_.clear();
 }
 
