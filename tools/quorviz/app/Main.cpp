@@ -10,6 +10,12 @@
 
 namespace {
 
+const char* const kModelHelp = "Model file (JSON, quorviz-model/1; - reads standard input). A model file may "
+                               "hold up to 256 MiB, a mesh file 128 MiB and all mesh files together 512 MiB: "
+                               "larger inputs are refused before they are read";
+const char* const kAnyMeshPathHelp =
+    "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
+
 std::function<std::string(std::string&)> SizeCheck() {
     return [](std::string& text) -> std::string {
         QuorVizTool::PictureSize size;
@@ -33,7 +39,8 @@ int main(int argc, char** argv) {
     std::string renderSize;
     CLI::App* renderCommand =
         app.add_subcommand("render", "Run pass 1 and one pass after each edit step of a model file");
-    renderCommand->add_option("MODEL", render.model, "Model file (JSON, quorviz-model/1)")->required();
+    renderCommand->add_option("MODEL", render.model, kModelHelp)->required();
+    renderCommand->add_flag("--any-mesh-path", render.load.meshFilesAnywhere, kAnyMeshPathHelp);
     renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
     renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
     renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
@@ -45,7 +52,8 @@ int main(int argc, char** argv) {
     QuorVizTool::PickOptions pick;
     std::string pickEntity, pickNode;
     CLI::App* pickCommand = app.add_subcommand("pick", "Ask the renderer about one entity or scene node");
-    pickCommand->add_option("MODEL", pick.model, "Model file (JSON, quorviz-model/1)")->required();
+    pickCommand->add_option("MODEL", pick.model, kModelHelp)->required();
+    pickCommand->add_flag("--any-mesh-path", pick.load.meshFilesAnywhere, kAnyMeshPathHelp);
     CLI::Option* entity = pickCommand->add_option(
         "--entity", pickEntity, "KIND:TARGET[:OWNER]; KIND vertex, edge, face, body, part or a number");
     CLI::Option* node =

@@ -74,7 +74,7 @@ bool ParsePictureSize(const std::string& text, PictureSize& size) {
 
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
-        const ModelData data = LoadModelFile(options.model);
+        const ModelData data = LoadModelFile(options.model, options.load);
         RenderSession session(data, options.report);
         PrintPasses(session, out, options.report);
         if (options.tree) out << session.Scene().Dump();
@@ -102,7 +102,7 @@ int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
         if (options.entity.has_value() == options.node.has_value()) {
             throw InputError("pick: give either --entity or --node");
         }
-        const ModelData data = LoadModelFile(options.model);
+        const ModelData data = LoadModelFile(options.model, options.load);
         RenderSession session(data, false);
         session.RunAll([](const PassResult&) {});
         QuorViz::AQuorRenderer& renderer = session.Renderer();

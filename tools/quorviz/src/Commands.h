@@ -1,4 +1,5 @@
 #pragma once
+#include "ModelLoader.h"
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,7 +19,8 @@ struct PictureSize {
 bool ParsePictureSize(const std::string& text, PictureSize& size);
 
 struct RenderOptions {
-    std::string model;
+    std::string model; ///< "-": standard input
+    LoadOptions load;
     std::string glb; ///< empty: none
     std::string png; ///< empty: none
     PictureSize size;
@@ -39,7 +41,8 @@ struct DemoOptions {
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
 
 struct PickOptions {
-    std::string model;
+    std::string model; ///< "-": standard input
+    LoadOptions load;
     std::optional<std::string> entity; ///< KIND:TARGET[:OWNER]
     std::optional<std::string> node;   ///< a render path
 };

@@ -56,7 +56,7 @@ ENTITY* MakeGeometry(const EntityData& data) {
         return body;
     case EntityKind::Mesh: {
         FACET_BODY* facets = nullptr;
-        Check(api_make_facet_body(data.meshFaces, facets), what);
+        Check(api_make_facet_body(*data.meshFaces, facets), what);
         return facets;
     }
     case EntityKind::Wcs: {

@@ -1,10 +1,10 @@
 #include "EntityReader.h"
 #include "InputError.h"
 #include "MeshFile.h"
+#include "MeshFolder.h"
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <set>
 
 namespace QuorVizTool {
@@ -71,6 +71,7 @@ void ReadWire(JsonObject& object, EntityData& data) {
 
 void ReadInlineMesh(const JsonReader& reader, const JsonObject::Field& faces, EntityData& data) {
     const Json& array = reader.Array(*faces.value, faces.pointer, 1);
+    std::vector<facet_face_data> meshes;
     for (std::size_t f = 0; f < array.size(); ++f) {
         JsonObject face(reader, array[f], JsonPointerChild(faces.pointer, f));
         facet_face_data mesh;
@@ -94,11 +95,12 @@ void ReadInlineMesh(const JsonReader& reader, const JsonObject::Field& faces, En
             }
         }
         face.RejectUnknown();
-        data.meshFaces.push_back(std::move(mesh));
+        meshes.push_back(std::move(mesh));
     }
+    data.meshFaces = std::make_shared<const std::vector<facet_face_data>>(std::move(meshes));
 }
 
-void ReadMesh(JsonObject& object, EntityData& data, const std::string& baseDirectory) {
+void ReadMesh(JsonObject& object, EntityData& data, MeshFolder& meshes) {
     const JsonReader& reader = object.Reader();
     const JsonObject::Field file = object.Take("file");
     const JsonObject::Field faces = object.Take("faces");
@@ -108,10 +110,8 @@ void ReadMesh(JsonObject& object, EntityData& data, const std::string& baseDirec
     const std::string given = reader.String(*file.value, file.pointer);
     if (given.empty()) reader.Fail(file.pointer, "must not be empty");
     if (given.find('\0') != std::string::npos) reader.Fail(file.pointer, "must not contain a NUL character");
-    // Relative paths start at the model file's folder; the path is only ever opened as a file.
-    const std::filesystem::path resolved = std::filesystem::path(baseDirectory) / std::filesystem::path(given);
     try {
-        data.meshFaces = ReadMeshFile(resolved.string());
+        data.meshFaces = meshes.Read(given);
     } catch (const MeshFileError& error) {
         reader.Fail(file.pointer, "cannot read mesh file " + Quoted(given) + ": " + error.what());
     }
@@ -145,7 +145,7 @@ void ReadCollection(JsonObject& object, EntityData& data) {
     }
 }
 
-void ReadGeometry(JsonObject& object, EntityData& data, const std::string& baseDirectory) {
+void ReadGeometry(JsonObject& object, EntityData& data, MeshFolder& meshes) {
     switch (data.kind) {
     case EntityKind::Block:
         data.size = object.Vector("size", kSizeRange);
@@ -180,7 +180,7 @@ void ReadGeometry(JsonObject& object, EntityData& data, const std::string& baseD
     case EntityKind::Wire:
         return ReadWire(object, data);
     case EntityKind::Mesh:
-        return ReadMesh(object, data, baseDirectory);
+        return ReadMesh(object, data, meshes);
     case EntityKind::Wcs:
         return ReadWcs(object, data);
     case EntityKind::Point:
@@ -284,8 +284,7 @@ bool ReadTransformFields(JsonObject& object, TransformData& transform) {
     return any;
 }
 
-EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::string& pointer,
-                      const std::string& baseDirectory) {
+EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes) {
     JsonObject object(reader, value, pointer);
     EntityData data;
     data.path = pointer;
@@ -301,7 +300,7 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
                         "a name is 1 to 64 letters, digits, \"_\" or \"-\", starting with a letter or \"_\"");
         }
     }
-    ReadGeometry(object, data, baseDirectory);
+    ReadGeometry(object, data, meshes);
     ReadAppearance(object, data);
     object.RejectUnknown(" for kind " + Quoted(kindName));
     return data;

@@ -1,5 +1,6 @@
 #pragma once
 #include "JsonValues.h"
+#include "MeshFolder.h"
 #include "ModelData.h"
 #include <string>
 
@@ -7,10 +8,9 @@ namespace QuorVizTool {
 
 /// Reads one entity object (an element of "entities", or the "entity" of an "add"
 /// operation) and checks everything that needs no kernel: kinds, fields, types, ranges,
-/// names, mesh files (read here, relative to `baseDirectory`). Collection members are read
-/// as names; resolving them is the caller's job.
-EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::string& pointer,
-                      const std::string& baseDirectory);
+/// names, mesh files (read here, through `meshes`). Collection members are read as names;
+/// resolving them is the caller's job.
+EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes);
 
 /// Takes "translate", "rotate" ({"axis", "degrees"}) and "scale" from `object` into
 /// `transform`; returns whether any of them was there.

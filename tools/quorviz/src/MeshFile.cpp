@@ -1,27 +1,48 @@
 #include "MeshFile.h"
+#include "MeshHeaders.h"
+#include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace QuorVizTool {
 
 namespace {
 
-void CheckReadable(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) throw MeshFileError("no such file");
-    if (std::filesystem::is_directory(status)) throw MeshFileError("is a directory");
-    if (!std::filesystem::is_regular_file(status)) throw MeshFileError("not a regular file");
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) throw MeshFileError(std::strerror(errno));
-}
+/// The mesh library's files: the mesh file from memory, and what `related` serves; nothing
+/// else is opened, and nothing can be written.
+class BoundedFiles : public Assimp::IOSystem {
+public:
+    BoundedFiles(const std::string& name, const std::string& bytes, const RelatedFiles& related)
+        : name_(name), bytes_(bytes), related_(related) {}
+
+    bool Exists(const char* file) const override { return Find(file) != nullptr; }
+    char getOsSeparator() const override { return '/'; }
+
+    Assimp::IOStream* Open(const char* file, const char* mode) override {
+        if (std::strpbrk(mode, "wa+")) return nullptr;
+        const std::string* bytes = Find(file);
+        if (!bytes) return nullptr;
+        return new Assimp::MemoryIOStream(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), false);
+    }
+
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    const std::string* Find(const char* file) const {
+        if (file == name_) return &bytes_;
+        return related_ ? related_(file) : nullptr;
+    }
+
+    const std::string& name_;
+    const std::string& bytes_;
+    const RelatedFiles& related_;
+};
 
 /// Appends the triangles of every mesh below `node`, placed by the accumulated transform.
 void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent,
@@ -52,20 +73,39 @@ void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& 
         CollectMeshes(scene, *node.mChildren[c], transform, out);
 }
 
+/// The reason for a file the library did not read, in words of the tool's own: the
+/// library's messages may quote the file.
+std::string RefusalReason(const std::string& libraryMessage, const std::string& name) {
+    if (libraryMessage.rfind("No suitable reader found", 0) == 0) return "not in a mesh format the mesh library reads";
+    if (libraryMessage.rfind("Validation failed", 0) == 0)
+        return "the mesh library finds it inconsistent (an index beyond the vertices, or fewer elements than "
+               "declared)";
+    const std::string extension = std::filesystem::path(name).extension().string();
+    return "the mesh library cannot read it" + (extension.empty() ? std::string() : " as " + extension);
+}
+
 } // namespace
 
-std::vector<facet_face_data> ReadMeshFile(const std::string& path) {
-    CheckReadable(path);
+std::vector<facet_face_data> ReadMeshBytes(const std::string& bytes, const std::string& name,
+                                           const RelatedFiles& related) {
+    if (bytes.empty()) throw MeshFileError("is empty");
+    CheckMeshHeader(bytes, name);
     Assimp::Importer importer;
+    importer.SetIOHandler(new BoundedFiles(name, bytes, related));
     // Only positions matter: dropping the rest lets vertices that share a position be joined.
     importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, aiComponent_NORMALS | aiComponent_TANGENTS_AND_BITANGENTS |
                                                             aiComponent_COLORS | aiComponent_TEXCOORDS |
                                                             aiComponent_BONEWEIGHTS | aiComponent_ANIMATIONS |
                                                             aiComponent_TEXTURES | aiComponent_LIGHTS |
                                                             aiComponent_CAMERAS | aiComponent_MATERIALS);
-    const aiScene* scene = importer.ReadFile(path, aiProcess_RemoveComponent | aiProcess_Triangulate |
-                                                       aiProcess_JoinIdenticalVertices | aiProcess_SortByPType);
-    if (!scene || !scene->mRootNode) throw MeshFileError(importer.GetErrorString());
+    // The library checks what it read before anything works on it; the processing follows
+    // only on a scene that passed.
+    const aiScene* scene = importer.ReadFile(name, aiProcess_ValidateDataStructure);
+    if (scene) {
+        scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent | aiProcess_Triangulate |
+                                             aiProcess_JoinIdenticalVertices | aiProcess_SortByPType);
+    }
+    if (!scene || !scene->mRootNode) throw MeshFileError(RefusalReason(importer.GetErrorString(), name));
     std::vector<facet_face_data> faces;
     CollectMeshes(*scene, *scene->mRootNode, aiMatrix4x4(), faces);
     if (faces.empty()) throw MeshFileError("holds no triangles");

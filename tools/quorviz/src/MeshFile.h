@@ -1,5 +1,6 @@
 #pragma once
 #include <QuorKernel/Construction.h>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,16 +8,26 @@
 namespace QuorVizTool {
 
 /// Why a mesh file could not be used; `what()` is the reason alone ("no such file", "is a
-/// directory", the mesh library's message, ...).
+/// directory", "the mesh library cannot read it as .ply", ...). It never quotes the file.
 class MeshFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-/// Reads every triangle mesh of a mesh file (STL, OBJ, PLY and the other formats the mesh
-/// library knows): one face mesh per mesh placed in the file's node tree, with the node
-/// transforms applied and only positions kept. Points and lines are dropped; a file without
-/// triangles, or with coordinates that are not finite or lie beyond +-1e9, is an error.
-std::vector<facet_face_data> ReadMeshFile(const std::string& path);
+/// The bytes of another file a mesh file refers to (an OBJ's material library, a glTF's
+/// buffers), by the path the mesh library asks for; nullptr when it may not or cannot be read.
+using RelatedFiles = std::function<const std::string*(const std::string& path)>;
+
+/// Reads every triangle mesh of a mesh file held in `bytes` (STL, OBJ, PLY and the other
+/// formats the mesh library knows; `name`'s extension helps pick the format): one face mesh
+/// per mesh placed in the file's node tree, with the node transforms applied and only
+/// positions kept. Points and lines are dropped; a file without triangles, or with
+/// coordinates that are not finite or lie beyond +-1e9, is an error. Declared counts are
+/// checked against the size of the file first (CheckMeshHeader), and the library's
+/// validation of what it read (indices within the vertices, faces consistent with their
+/// kinds) runs before any processing of it. The library reads nothing but `bytes` and what
+/// `related` serves. Throws MeshFileError.
+std::vector<facet_face_data> ReadMeshBytes(const std::string& bytes, const std::string& name,
+                                           const RelatedFiles& related);
 
 } // namespace QuorVizTool

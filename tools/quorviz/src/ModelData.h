@@ -1,4 +1,5 @@
 #pragma once
+#include "MeshFolder.h"
 #include <QuorKernel/Construction.h>
 #include <cstdint>
 #include <memory>
@@ -66,23 +67,23 @@ struct EntityData {
     EntityKind kind = EntityKind::Block;
 
     // Geometry; which fields count depends on the kind.
-    Vec3 size;                              ///< block: x, y, z; sheet: x, y
-    double radius = 0.0;                    ///< cylinder, cone (base), sphere, circular wire
-    double topRadius = 0.0;                 ///< cone
-    double height = 0.0;                    ///< cylinder, cone
-    double majorRadius = 0.0;               ///< torus
-    double minorRadius = 0.0;               ///< torus
-    std::vector<Vec3> points;               ///< wire polyline; face corners
-    bool closed = false;                    ///< wire polyline
-    bool circle = false;                    ///< wire: a circle instead of a polyline
-    Vec3 center, normal;                    ///< circular wire (a unit normal)
-    std::vector<facet_face_data> meshFaces; ///< mesh: one entry per face mesh
-    Vec3 origin, xAxis, yAxis;              ///< wcs (unit axes)
-    Vec3 position;                          ///< point, vertex
-    Vec3 from, to;                          ///< edge
-    bool unboundedPlane = false;            ///< sheet, face
-    std::optional<int> groupType;           ///< collection
-    std::vector<std::string> members;       ///< collection: names of its members
+    Vec3 size;                        ///< block: x, y, z; sheet: x, y
+    double radius = 0.0;              ///< cylinder, cone (base), sphere, circular wire
+    double topRadius = 0.0;           ///< cone
+    double height = 0.0;              ///< cylinder, cone
+    double majorRadius = 0.0;         ///< torus
+    double minorRadius = 0.0;         ///< torus
+    std::vector<Vec3> points;         ///< wire polyline; face corners
+    bool closed = false;              ///< wire polyline
+    bool circle = false;              ///< wire: a circle instead of a polyline
+    Vec3 center, normal;              ///< circular wire (a unit normal)
+    MeshFaces meshFaces;              ///< mesh: one entry per face mesh
+    Vec3 origin, xAxis, yAxis;        ///< wcs (unit axes)
+    Vec3 position;                    ///< point, vertex
+    Vec3 from, to;                    ///< edge
+    bool unboundedPlane = false;      ///< sheet, face
+    std::optional<int> groupType;     ///< collection
+    std::vector<std::string> members; ///< collection: names of its members
 
     // Appearance and identity.
     std::optional<TransformData> transform;

@@ -87,7 +87,7 @@ const OpName kOps[] = {{"color", EditKind::Color},   {"transparency", EditKind::
                        {"show", EditKind::Show},     {"move", EditKind::Move},
                        {"delete", EditKind::Delete}, {"add", EditKind::Add}};
 
-EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, const std::string& baseDirectory,
+EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes,
               NameTable& names) {
     JsonObject object(reader, value, pointer);
     EditOp op;
@@ -103,7 +103,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
 
     if (op.kind == EditKind::Add) {
         const JsonObject::Field entity = object.Require("entity");
-        auto data = std::make_shared<EntityData>(ReadEntity(reader, *entity.value, entity.pointer, baseDirectory));
+        auto data = std::make_shared<EntityData>(ReadEntity(reader, *entity.value, entity.pointer, meshes));
         names.Define(reader, *data);
         names.CheckMembers(reader, *data);
         op.entity = std::move(data);
@@ -142,7 +142,11 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
 
 } // namespace
 
-ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory) {
+const char* const kStandardInputName = "<stdin>";
+
+ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory,
+                        const LoadOptions& options) {
+    MeshFolder meshes(baseDirectory, options.meshFilesAnywhere);
     const Json document = ParseJsonDocument(text, file);
     const JsonReader reader(file);
     JsonObject root(reader, document, "");
@@ -171,7 +175,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
     NameTable names;
     const Json& list = reader.Array(*entities.value, entities.pointer);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), baseDirectory));
+        model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), meshes));
         names.Define(reader, model.entities.back());
     }
     for (const EntityData& data : model.entities)
@@ -184,7 +188,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
             const Json& ops = reader.Array(steps[s], stepPointer);
             EditStep step;
             for (std::size_t o = 0; o < ops.size(); ++o) {
-                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), baseDirectory, names));
+                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, names));
             }
             model.edits.push_back(std::move(step));
         }
@@ -192,9 +196,28 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
     return model;
 }
 
-ModelData LoadModelFile(const std::string& path) {
-    const std::string text = ReadWholeFile(path);
-    return LoadModelText(text, path, std::filesystem::path(path).parent_path().string());
+ModelData LoadModelFile(const std::string& path, const LoadOptions& options) {
+    if (path == "-") {
+        std::string text;
+        try {
+            text = ReadStandardInput(kModelFileLimit);
+        } catch (const FileReadError& error) {
+            throw InputError::InFile(kStandardInputName, error.Code() ? "cannot read: " + std::string(error.what())
+                                                                      : std::string(error.what()));
+        }
+        return LoadModelText(text, kStandardInputName, "", options);
+    }
+    std::string text;
+    try {
+        InputFile file(path);
+        text = file.ReadAll(kModelFileLimit);
+    } catch (const FileReadError& error) {
+        if (error.Code() != 0) throw InputError::InFile(path, "cannot read: " + std::string(error.what()));
+        if (std::string(error.what()) == "not a regular file")
+            throw InputError::InFile(path, "not a regular file (give a file, or - for standard input)");
+        throw InputError::InFile(path, error.what());
+    }
+    return LoadModelText(text, path, std::filesystem::path(path).parent_path().string(), options);
 }
 
 } // namespace QuorVizTool

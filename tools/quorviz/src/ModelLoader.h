@@ -1,19 +1,34 @@
 #pragma once
 #include "ModelData.h"
+#include <cstddef>
 #include <string>
 
 namespace QuorVizTool {
+
+/// The most a model file may hold; larger files are refused before they are read.
+constexpr std::size_t kModelFileLimit = std::size_t(256) << 20;
+
+/// How a model given as "-" is named in messages.
+extern const char* const kStandardInputName;
+
+struct LoadOptions {
+    /// Mesh files may lie outside the model file's folder (absolute paths, "..", links).
+    bool meshFilesAnywhere = false;
+};
 
 /// Reads and checks a model file ("format": "quorviz-model/1"). Everything that needs no
 /// kernel is checked here, the edit script included: names are followed through the steps, so
 /// an operation on a name that does not exist at that point (never made, or deleted by an
 /// earlier operation) is an error. Problems throw InputError: "FILE:LINE:COLUMN: message" for
 /// JSON syntax, "FILE: /json/path: message" for content, "FILE: message" for a file that
-/// cannot be read. Mesh files are read relative to the model file's folder.
-ModelData LoadModelFile(const std::string& path);
+/// cannot be read. "-" reads standard input. Mesh files are read relative to the model file's
+/// folder (the current folder for standard input), and must lie inside it unless `options`
+/// allow others (MeshFolder).
+ModelData LoadModelFile(const std::string& path, const LoadOptions& options = {});
 
 /// The same for a model held in memory; `file` names it in messages and `baseDirectory` is
 /// where relative mesh paths start.
-ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory);
+ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory,
+                        const LoadOptions& options = {});
 
 } // namespace QuorVizTool

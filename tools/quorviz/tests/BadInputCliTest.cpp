@@ -32,9 +32,9 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-/// Runs the tool with `arguments` (an argument vector, no shell); stdin is empty, stdout and
-/// stderr go to files in `io`.
-Outcome RunTool(const std::vector<std::string>& arguments, const TemporaryFolder& io) {
+/// Runs the tool with `arguments` (an argument vector, no shell); stdin is `input` (empty by
+/// default), stdout and stderr go to files in `io`.
+Outcome RunTool(const std::vector<std::string>& arguments, const TemporaryFolder& io, const std::string& input = "") {
     std::vector<std::string> words{QUORVIZ_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -42,10 +42,10 @@ Outcome RunTool(const std::vector<std::string>& arguments, const TemporaryFolder
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const std::string outPath = io.File("stdout"), errPath = io.File("stderr");
+    const std::string outPath = io.File("stdout"), errPath = io.File("stderr"), inPath = io.Write("stdin", input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
@@ -102,6 +102,31 @@ protected:
         inputs.Write("lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n");
         inputs.Write("nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
         ASSERT_EQ(::mkfifo(inputs.File("pipe.stl").c_str(), 0600), 0) << std::strerror(errno);
+        // Mesh files that declare more than they hold, or point past what they hold.
+        const std::string plyHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                      "property float z\nelement face 1\nproperty list uchar int vertex_indices\n";
+        const std::string triangle = "0 0 0\n1 0 0\n0 1 0\n";
+        for (const char* index : {"99999999", "-5", "4294967295"})
+            inputs.Write(std::string("index") + index + ".ply",
+                         plyHeader + "end_header\n" + triangle + "3 0 1 " + index + "\n");
+        inputs.Write("headless.ply", plyHeader + triangle);
+        inputs.Write("short.off", "OFF\n4 1 0\n" + triangle + "3 0 1 2\n");
+        inputs.Write("faceless.off", "OFF\n3 3 0\n" + triangle + "3 0 1 2\n");
+        inputs.Write("vast.off", "OFF\n400000000 1 0\n" + triangle + "3 0 1 2\n");
+        inputs.Write("vast.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 4294967295\nproperty float x\n"
+                                 "property float y\nproperty float z\nend_header\n" +
+                                     std::string(36, '\0'));
+        inputs.Write("vast.stl", std::string(80, ' ') + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(50, '\0'));
+        // What lies outside the model's folder, and the ways to reach it.
+        outside.Write("secret.stl", "solid secret\nendsolid secret\n");
+        ASSERT_EQ(::symlink(outside.File("secret.stl").c_str(), inputs.File("link.stl").c_str()), 0);
+        inputs.Write("material.obj", "mtllib " + outside.File("secret.stl") + "\nf 1 2 3\n");
+        // Sparse: too large without taking the room.
+        for (const auto& [name, size] : {std::pair<const char*, off_t>{"huge.json", (off_t(256) << 20) + 1},
+                                         std::pair<const char*, off_t>{"huge.stl", (off_t(128) << 20) + 1}}) {
+            inputs.Write(name, "");
+            ASSERT_EQ(::truncate(inputs.File(name).c_str(), size), 0);
+        }
     }
 
     /// Runs `arguments` (a render gets "--glb OUT/s.glb --png OUT/s.png" first, "OUT" a fresh
@@ -125,7 +150,7 @@ protected:
         EXPECT_EQ(inputs.Names(), before);
     }
 
-    TemporaryFolder inputs;
+    TemporaryFolder inputs, outside;
 };
 
 } // namespace
@@ -137,6 +162,9 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         std::string message; ///< what follows the model file's path on the line
     };
     const std::string bigEntities = Repeat(R"({"kind": "block", "size": [1, 1, 1]}, )", 60000);
+    const std::string inconsistent =
+        "the mesh library finds it inconsistent (an index beyond the vertices, or fewer elements than declared)";
+    const std::string outsideFolder = "lies outside the model file's folder (--any-mesh-path allows that)";
     const Case cases[] = {
         // Syntax.
         {"empty", "",
@@ -269,11 +297,41 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"a NUL in the mesh path", Model(R"({"kind": "mesh", "file": "empty.stl\u0000.obj"})"),
          ": /entities/0/file: must not contain a NUL character"},
         {"an empty mesh file", Model(R"({"kind": "mesh", "file": "empty.stl"})"),
-         ": /entities/0/file: cannot read mesh file \"empty.stl\": File is empty"},
+         ": /entities/0/file: cannot read mesh file \"empty.stl\": is empty"},
         {"text as a mesh", Model(R"({"kind": "mesh", "file": "notes.txt"})"),
-         ": /entities/0/file: cannot read mesh file \"notes.txt\": No suitable reader found for the file format of "
-         "file \"" +
-             inputs.File("notes.txt") + "\"."},
+         ": /entities/0/file: cannot read mesh file \"notes.txt\": not in a mesh format the mesh library reads"},
+        {"a mesh file larger than the limit", Model(R"({"kind": "mesh", "file": "huge.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"huge.stl\": is larger than 128 MiB"},
+        // Mesh files that would make the mesh library crash, hang or allocate without bound.
+        {"a PLY face index past the vertices", Model(R"({"kind": "mesh", "file": "index99999999.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"index99999999.ply\": " + inconsistent},
+        {"a negative PLY face index", Model(R"({"kind": "mesh", "file": "index-5.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"index-5.ply\": " + inconsistent},
+        {"a PLY face index of 2^32 - 1", Model(R"({"kind": "mesh", "file": "index4294967295.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"index4294967295.ply\": " + inconsistent},
+        {"an OFF with fewer vertices than declared", Model(R"({"kind": "mesh", "file": "short.off"})"),
+         ": /entities/0/file: cannot read mesh file \"short.off\": " + inconsistent},
+        {"an OFF with fewer faces than declared", Model(R"({"kind": "mesh", "file": "faceless.off"})"),
+         ": /entities/0/file: cannot read mesh file \"faceless.off\": " + inconsistent},
+        {"a PLY without end_header", Model(R"({"kind": "mesh", "file": "headless.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"headless.ply\": the PLY header has no end_header line"},
+        {"an OFF declaring 400000000 vertices", Model(R"({"kind": "mesh", "file": "vast.off"})"),
+         ": /entities/0/file: cannot read mesh file \"vast.off\": the OFF header declares 400000000 elements, more "
+         "than the 29 bytes after it can hold"},
+        {"a binary PLY declaring 2^32 - 1 vertices", Model(R"({"kind": "mesh", "file": "vast.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"vast.ply\": the PLY header declares 4294967295 elements, more "
+         "than the 36 bytes after it can hold"},
+        {"a binary STL declaring 2^32 - 1 triangles", Model(R"({"kind": "mesh", "file": "vast.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"vast.stl\": the mesh library cannot read it as .stl"},
+        // Mesh paths stay inside the model's folder, and messages never quote a file.
+        {"a mesh path that climbs out", Model(R"({"kind": "mesh", "file": "../../../../../../../etc/passwd"})"),
+         ": /entities/0/file: cannot read mesh file \"../../../../../../../etc/passwd\": " + outsideFolder},
+        {"an absolute mesh path", Model(R"({"kind": "mesh", "file": ")" + outside.File("secret.stl") + "\"}"),
+         ": /entities/0/file: cannot read mesh file \"" + outside.File("secret.stl") + "\": " + outsideFolder},
+        {"a link that leads out", Model(R"({"kind": "mesh", "file": "link.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"link.stl\": " + outsideFolder},
+        {"a material library outside the folder", Model(R"({"kind": "mesh", "file": "material.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"material.obj\": the mesh library cannot read it as .obj"},
         {"a mesh of lines only", Model(R"({"kind": "mesh", "file": "lines.obj"})"),
          ": /entities/0/file: cannot read mesh file \"lines.obj\": holds no triangles"},
         {"a mesh far out", Model(R"({"kind": "mesh", "file": "far.stl"})"),
@@ -303,15 +361,45 @@ TEST_F(BadInputCliTest, ModelFilesThatCannotBeRead) {
         std::string message;
     };
     const std::string notes = inputs.File("notes.txt");
+    const std::string notRegular = ": not a regular file (give a file, or - for standard input)";
     const Case cases[] = {
         {"missing", inputs.File("gone.json"), ": cannot read: No such file or directory"},
         {"a folder", inputs.File("folder"), ": is a directory"},
         {"a path through a file", notes + "/model.json", ": cannot read: Not a directory"},
+        // Neither waits for a writer nor reads without end.
+        {"a pipe", inputs.File("pipe.stl"), notRegular},
+        {"an endless device", "/dev/zero", notRegular},
+        {"larger than the limit", inputs.File("huge.json"), ": is larger than 256 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectRefused({"render", c.path}, 2, c.path + c.message);
         ExpectRefused({"pick", c.path, "--node", "part"}, 2, c.path + c.message);
+    }
+}
+
+TEST_F(BadInputCliTest, ModelsFromStandardInput) {
+    struct Case {
+        const char* what;
+        std::string input;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a good model", Model(kBlock), 0, ""},
+        {"a bad model", Model(R"({"kind": "sphere", "radius": 0})"), 2,
+         "<stdin>: /entities/0/radius: must be between 1e-6 and 1e9\n"},
+        {"nothing", "", 2,
+         "<stdin>:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "literal\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemporaryFolder io;
+        const Outcome outcome = RunTool({"render", "-"}, io, c.input);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out.rfind("pass 1: rendered", 0) == 0, c.status == 0);
     }
 }
 
@@ -476,4 +564,17 @@ TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
         EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(output.Names(), (std::vector<std::string>{"s.glb", "s.png"}));
     }
+}
+
+TEST_F(BadInputCliTest, MeshFilesOutsideTheFolderNeedTheOption) {
+    outside.Write("triangle.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                                  "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n");
+    const std::string model =
+        inputs.Write("outside.json", Model(R"({"kind": "mesh", "file": ")" + outside.File("triangle.stl") + "\"}"));
+    const TemporaryFolder io;
+    const Outcome refused = RunTool({"render", model}, io);
+    EXPECT_EQ(refused.status, 2);
+    const Outcome allowed = RunTool({"render", "--any-mesh-path", model}, io);
+    EXPECT_EQ(allowed.status, 0);
+    EXPECT_EQ(allowed.err, "");
 }

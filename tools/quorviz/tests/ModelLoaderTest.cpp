@@ -4,6 +4,7 @@
 #include "TemporaryFolder.h"
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace QuorVizTool;
 
@@ -70,9 +71,9 @@ TEST_F(ModelLoaderTest, ReadsTheTourWithItsMeshFileAndEdits) {
 
     // part.stl: one mesh of 6 triangles whose corners share 5 positions.
     const EntityData& mesh = data.entities[8];
-    ASSERT_EQ(mesh.meshFaces.size(), 1u);
-    EXPECT_EQ(mesh.meshFaces[0].triangles.size(), 18u);
-    EXPECT_EQ(mesh.meshFaces[0].coordinates.size(), 15u);
+    ASSERT_EQ(mesh.meshFaces->size(), 1u);
+    EXPECT_EQ((*mesh.meshFaces)[0].triangles.size(), 18u);
+    EXPECT_EQ((*mesh.meshFaces)[0].coordinates.size(), 15u);
 
     ASSERT_EQ(data.edits.size(), 3u);
     EXPECT_EQ(data.edits[1][0].kind, EditKind::Move);
@@ -100,9 +101,23 @@ TEST_F(ModelLoaderTest, MeshFilesGiveOneFaceMeshPerMesh) {
         folder.Write(c.file, c.text);
         const ModelData data = LoadModelText(Model(R"({"kind": "mesh", "file": ")" + std::string(c.file) + "\"}"),
                                              "m.json", folder.Path().string());
-        ASSERT_EQ(data.entities[0].meshFaces.size(), c.faces);
-        EXPECT_EQ(data.entities[0].meshFaces[0].triangles.size(), 3 * c.triangles);
+        ASSERT_EQ(data.entities[0].meshFaces->size(), c.faces);
+        EXPECT_EQ((*data.entities[0].meshFaces)[0].triangles.size(), 3 * c.triangles);
     }
+}
+
+// A file named by several entities, by different paths or through a link, is read and kept once.
+TEST_F(ModelLoaderTest, MeshFilesAreReadOnceHoweverNamed) {
+    ASSERT_EQ(::symlink("pyramid.stl", folder.File("again.stl").c_str()), 0);
+    const ModelData data = LoadModelText(Model(R"({"kind": "mesh", "file": "pyramid.stl"}, )"
+                                               R"({"kind": "mesh", "file": "./sub/../pyramid.stl"}, )"
+                                               R"({"kind": "mesh", "file": "again.stl"})",
+                                               R"([{"op": "add", "entity": {"kind": "mesh", "file": "pyramid.stl"}}])"),
+                                         "m.json", folder.Path().string());
+    ASSERT_EQ(data.entities.size(), 3u);
+    for (const EntityData& entity : data.entities)
+        EXPECT_EQ(entity.meshFaces.get(), data.entities[0].meshFaces.get());
+    EXPECT_EQ(data.edits[0][0].entity->meshFaces.get(), data.entities[0].meshFaces.get());
 }
 
 TEST_F(ModelLoaderTest, BadInputGivesOneLineNamingThePlace) {
