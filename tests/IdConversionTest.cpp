@@ -1,6 +1,7 @@
 #include "support/KernelAccounting.h"
 #include "support/ModelBuilder.h"
 #include "support/RendererProbe.h"
+#include "support/SceneWithoutOptions.h"
 #include "support/ScriptedRenderer.h"
 #include <QELVizCore/VizCore.h>
 #include <cstdint>
@@ -222,6 +223,32 @@ TEST_F(IdConversion, ModelEntitiesAreResolvedByTheSceneWithTheirColours) {
     EXPECT_EQ(node, untouched);
     EXPECT_EQ(scene.LastOwnerColour(), plain);
     EXPECT_EQ(scene.LastEntityColour(), plain);
+}
+
+TEST_F(IdConversion, ASceneWithoutOptionsResolvesWithTheDefaultsOfFreshOptions) {
+    SceneWithoutOptions bare;
+    LookupCountingRenderer overBare(&model.Part(), &bare);
+    BODY* block = model.Block(1, 2, 3);
+    const RGBAColor faceDefault = RenderingOptions().GetDefaultFaceColor();
+    struct Case {
+        const char* name;
+        EntityId entity;
+        RGBAColor target;
+    };
+    const Case cases[] = {
+        {"body without a record", EntityId(overBare.tagEntity(block), ET_BODY, overBare.tagEntity(block)), faceDefault},
+        {"face", EntityId(overBare.tagEntity(ModelBuilder::Faces(block)[0]), ET_FACE, overBare.tagEntity(block)),
+         faceDefault},
+        {"edge", EntityId(overBare.tagEntity(ModelBuilder::Edges(block)[0]), ET_EDGE, overBare.tagEntity(block)),
+         overBare.defaultEdgeColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderId node = untouched;
+        EXPECT_TRUE(overBare.Convert(c.entity, node));
+        EXPECT_EQ(bare.LastOwnerColour(), faceDefault);
+        EXPECT_EQ(bare.LastEntityColour(), c.target);
+    }
 }
 
 TEST_F(IdConversion, EntitiesTheModelDoesNotHoldGiveFalse) {

@@ -2,6 +2,7 @@
 #include "support/CountingRenderer.h"
 #include "support/KernelAccounting.h"
 #include "support/RendererProbe.h"
+#include "support/SceneWithoutOptions.h"
 #include <QELVizCore/VizCore.h>
 #include <QuorKernel/QuorKernel.h>
 #include <atomic>
@@ -89,12 +90,6 @@ bool clearsWhileOtherLockHeld(PartProbe& renderer, CRITICAL_SECTION& held) {
     holder.join();
     return clearedWhileHeld;
 }
-
-/// A host's scene builder that offers no rendering options.
-class SceneWithoutOptions : public QELVizCore::SceneBuilder {
-public:
-    QELVizCore::RenderingOptions* GetRenderingOptions() override { return nullptr; }
-};
 
 class RendererLifecycleTest : public KernelAccountedTest {
 protected:

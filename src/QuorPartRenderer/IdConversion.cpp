@@ -1,3 +1,4 @@
+#include "SceneItems.h"
 #include <QELVizCore/RenderingOptions.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QuorViz/AQuorRenderer.h>
@@ -39,7 +40,7 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
     if (!getEntityById(entity, owner, target)) return false;
 
     bool unused = false;
-    RGBAColor ownerColour = sceneBuilder->GetRenderingOptions()->GetDefaultFaceColor();
+    RGBAColor ownerColour = renderingOptionsOf(sceneBuilder).GetDefaultFaceColor();
     getObjectRGBAColor(owner, ownerColour, unused);
     if (entity.IsBody()) {
         sceneBuilder->ResolveRenderId(node, entity, ownerColour, ownerColour);
