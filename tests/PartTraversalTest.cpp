@@ -84,7 +84,10 @@ TEST_F(PartTraversalTest, ABodyNodeThatDoesNotOpenSkipsOnlyThatEntity) {
 TEST_F(PartTraversalTest, APartThatDoesNotOpenIsNotWalked) {
     SetId(model.Point(QELposition(1, 2, 3)), 2);
     scene.TestKnobs().refuseName = "PART";
-    EXPECT_TRUE(renderer.Render());
+    {
+        const QELVizCore::SceneContext root(&scene, 0, QELVizCore::ToUString("ROOT"));
+        EXPECT_FALSE(renderer.renderQUORPart());
+    }
     EXPECT_EQ(scene.Dump(), "ROOT [scene id=0]\n");
     EXPECT_TRUE(renderer.bodyRenderIds.empty());
     EXPECT_EQ(renderer.partRenderId, RenderId());

@@ -185,13 +185,18 @@ TEST_F(RenderDriverTest, AFacetingFailureLeavesAnEmptyBodyAndAKernelErrorEndsThe
                                 "        - mesh id=1 vertices=4 triangles=2 normals=no color=192,192,192,255\n");
 }
 
-TEST_F(RenderDriverTest, ASceneNodeThatDoesNotOpenIsNotAPass) {
+TEST_F(RenderDriverTest, ASceneNodeOrPartThatDoesNotOpenIsNotAPass) {
     struct Case {
         const char* name;
         std::vector<std::uint64_t> parent;
         const char* refused;
+        std::size_t baseLength; // of baseRenderId after the refused pass
     };
-    const Case cases[] = {{"ROOT", {}, "ROOT"}, {"QUORPart", {7, 8}, "QUORPart"}};
+    const Case cases[] = {
+        {"ROOT", {}, "ROOT", 0},
+        {"QUORPart", {7, 8}, "QUORPart", 0},
+        {"PART", {}, "PART", 1},
+    };
     model.Point(QELposition(0, 0, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +206,8 @@ TEST_F(RenderDriverTest, ASceneNodeThatDoesNotOpenIsNotAPass) {
         host.TestKnobs().refuseName = c.refused;
         EXPECT_FALSE(probe.Render());
         EXPECT_EQ(probe.lastStateStamp, -1) << "nothing recorded";
-        EXPECT_EQ(probe.baseRenderId.Length(), c.parent.size() >= 2 ? 0u : c.parent.size());
+        EXPECT_EQ(probe.lastEntityCount, 0);
+        EXPECT_EQ(probe.baseRenderId.Length(), c.baseLength);
 
         host.TestKnobs().refuseName.clear();
         model.Part().clear_modified();

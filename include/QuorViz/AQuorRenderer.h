@@ -110,6 +110,8 @@ protected:
     bool computeTessParams();
 
     // Scene construction.
+    /// Walks the model into a "PART" container in the current node. False when the container
+    /// does not open (nothing walked): the pass then counts as not run, like an unopened scene node.
     bool renderQUORPart();
     bool renderPMI();
     bool renderBody(BODY* body);

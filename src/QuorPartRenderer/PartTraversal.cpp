@@ -56,7 +56,7 @@ bool AQuorRenderer::renderQUORPart() {
     const HistoryStreamGuard history(stream);
 
     const QELVizCore::ContainerContext container(scene, partId, QELVizCore::ToUString("PART"), QELVizCore::CT_PART);
-    if (!container.IsOK()) return true;
+    if (!container.IsOK()) return false;
     scene->GetCurrentRenderId(partRenderId);
 
     ENTITY_LIST entities;

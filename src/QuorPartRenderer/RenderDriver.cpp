@@ -25,7 +25,8 @@ bool viewIsReady(const QELVizCore::ARenderer& renderer) {
 /// taken "ROOT" before (`atRoot`), otherwise "ROOT" inside a construction context; `parent`
 /// becomes the opened node's path. False, with the model not
 /// walked, when a context does not open ("QUORPart" then leaves `parent` empty) or the node's
-/// path cannot be read: what the walk built there could never be cleared again.
+/// path cannot be read: what the walk built there could never be cleared again. Otherwise
+/// what `walk` returns.
 template <class Walk>
 bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, bool& atRoot, Walk&& walk) {
     using QELVizCore::Node;
@@ -34,8 +35,7 @@ bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, 
         QELVizCore::RenderId opened;
         if (!scene->GetCurrentRenderId(opened)) return false;
         parent = opened;
-        walk();
-        return true;
+        return walk();
     };
     if (!atRoot && parent.Length() >= 2) {
         const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("QUORPart"));
@@ -66,8 +66,9 @@ bool AQuorRenderer::Render() {
     reportEscapingExceptions(renderFailurePrefix, renderFailureOther, [&] {
         ClearReport();
         drawn = inSceneNode(getSceneBuilder(), baseRenderId, rendersAtRoot, [this] {
-            renderQUORPart();
+            if (!renderQUORPart()) return false; // no "PART" container: nothing drawn
             renderPMI();
+            return true;
         });
         if (drawn) postRender();
     });
