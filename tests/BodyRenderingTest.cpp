@@ -17,6 +17,16 @@ protected:
         }
         return colours;
     }
+    /// No face of `body` holds a mesh and no edge facet points.
+    static void ExpectNoFacets(BODY* body) {
+        for (FACE* face : ModelBuilder::Faces(body))
+            EXPECT_EQ(GetSequentialMesh(face), nullptr);
+        for (EDGE* edge : ModelBuilder::Edges(body)) {
+            AF_POINT* first = nullptr;
+            AF_POINT* last = nullptr;
+            EXPECT_EQ(AF_POINT::find(edge, 0, first, last), 0);
+        }
+    }
 };
 
 TEST_F(BodyRenderingTest, ABlockIsFacesEdgesAndVerticesAndItsFacetsGoAfterwards) {
@@ -87,26 +97,46 @@ TEST_F(BodyRenderingTest, ABlockIsFacesEdgesAndVerticesAndItsFacetsGoAfterwards)
     MESH_MANAGER* after = nullptr;
     api_get_mesh_manager(after);
     EXPECT_EQ(after, before) << "the pass's mesh manager is gone";
-    for (FACE* face : ModelBuilder::Faces(block))
-        EXPECT_EQ(GetSequentialMesh(face), nullptr);
-    for (EDGE* edge : ModelBuilder::Edges(block)) {
-        AF_POINT* first = nullptr;
-        AF_POINT* last = nullptr;
-        EXPECT_EQ(AF_POINT::find(edge, 0, first, last), 0);
-    }
+    ExpectNoFacets(block);
     EXPECT_EQ(debug.Text(), "");
 }
 
-TEST_F(BodyRenderingTest, FacetsGoAlsoWhenAnExceptionLeavesTheDrawing) {
-    BODY* block = model.Block(1, 1, 1);
-    scene.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Point,
-                                             QELVizCore::AGeometryItemFactory::Fault::ThrowStd);
-    {
-        TestNode node(scene);
-        EXPECT_THROW(renderer.renderBody(block), std::runtime_error) << "vertices do not catch";
+TEST_F(BodyRenderingTest, ExceptionsPassOnAndTheFacetsGoAllTheSame) {
+    struct Case {
+        const char* name;
+        std::function<void(QELVizCore::SceneBuilder&)> arm;
+        std::function<void(ListProbe&, BODY*)> draw; // throws what the case expects
+    };
+    const Case cases[] = {
+        {"a vertex item raises: vertices do not catch",
+         [](QELVizCore::SceneBuilder& s) {
+             s.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Point,
+                                                  QELVizCore::AGeometryItemFactory::Fault::ThrowStd);
+         },
+         [](ListProbe& r, BODY* b) { EXPECT_THROW(r.renderBody(b), std::runtime_error); }},
+        {"the facets' release raises",
+         [](QELVizCore::SceneBuilder&) { quor_fault_arm_throw("api_delete_entity_facets", 1, QUOR_INJECTED_FAULT); },
+         [](ListProbe& r, BODY* b) { EXPECT_THROW(r.renderBody(b), quor_exception); }},
+        {"the faceting fails, then the release raises",
+         [](QELVizCore::SceneBuilder&) {
+             quor_fault_arm("api_facet_entity", 1, QUOR_FACET_FAILED);
+             quor_fault_arm_throw("api_delete_entity_facets", 1, QUOR_INJECTED_FAULT);
+         },
+         [](ListProbe& r, BODY* b) { EXPECT_THROW(r.renderBody(b), quor_exception); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* block = model.Block(1, 1, 1);
+        QELVizCore::SceneBuilder own;
+        ListProbe probe(&model.List(), &own, nullptr);
+        c.arm(own);
+        {
+            TestNode node(own);
+            c.draw(probe, block);
+        }
+        ExpectNoFacets(block);
+        quor_faults_reset();
     }
-    for (FACE* face : ModelBuilder::Faces(block))
-        EXPECT_EQ(GetSequentialMesh(face), nullptr);
 }
 
 TEST_F(BodyRenderingTest, AWireBodysColourGoesToItsEdgesNotItsVertices) {

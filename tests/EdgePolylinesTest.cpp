@@ -1,5 +1,7 @@
 #include "support/SceneFixture.h"
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -99,23 +101,38 @@ TEST_F(EdgePolylinesTest, FailingFallbackDrawsNothingAndSaysNothing) {
     EXPECT_EQ(debug.Text(), "");
 }
 
-TEST_F(EdgePolylinesTest, AnExceptionWhileDrawingIsOneLine) {
+TEST_F(EdgePolylinesTest, AnExceptionWhileDrawingIsOneLineAndTheTemporaryPointsGo) {
     struct Case {
-        Fault fault;
-        const char* line;
+        const char* name;
+        std::function<void(QELVizCore::SceneBuilder&)> arm;
+        std::string line;
+    };
+    const auto polylineFault = [](Fault fault) {
+        return [fault](QELVizCore::SceneBuilder& s) {
+            s.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Polyline, fault);
+        };
     };
     const Case cases[] = {
-        {Fault::ThrowStd, "AQuorRenderer::renderEdge failed : CreatePolyline failed\n"},
-        {Fault::ThrowOther, "AQuorRenderer::renderEdge failed : Unhandled exception on renderEdge\n"},
+        {"the item raises", polylineFault(Fault::ThrowStd),
+         "AQuorRenderer::renderEdge failed : CreatePolyline failed\n"},
+        {"the item raises a non-standard exception", polylineFault(Fault::ThrowOther),
+         "AQuorRenderer::renderEdge failed : Unhandled exception on renderEdge\n"},
+        {"the temporary chain's release raises",
+         [](QELVizCore::SceneBuilder&) { quor_fault_arm_throw("api_delete_all_AF_POINTs", 1, QUOR_INJECTED_FAULT); },
+         std::string("AQuorRenderer::renderEdge failed : ") + find_err_mess(QUOR_INJECTED_FAULT) + "\n"},
     };
-    EDGE* edge = model.FreeEdge(QELposition(0, 0, 0), QELposition(1, 0, 0));
+    EDGE* edge = model.FreeEdge(QELposition(0, 0, 0), QELposition(1, 0, 0)); // no stored points
     TestNode node(scene);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.name);
         debug.Reset();
-        scene.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Polyline, c.fault);
+        scene.GetGeometryItemFactory()->ClearFaults();
+        c.arm(scene);
+        const KernelAccounting accounting;
         EXPECT_FALSE(renderer.renderEdge(edge, colour));
         EXPECT_EQ(debug.Text(), c.line);
+        EXPECT_EQ(accounting.LiveBlocksSinceStart(), 0) << "the temporary points were deleted";
+        quor_faults_reset();
     }
 }
 

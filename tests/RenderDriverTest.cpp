@@ -140,6 +140,9 @@ TEST_F(RenderDriverTest, AnExceptionInTheWalkIsOneLineAndThePassCountsAsDone) {
          std::string("Exception in AQuorRenderer::Render(): ") + find_err_mess(QUOR_INJECTED_FAULT) + "\n"},
         {"non-standard exception", [hooked] { hooked->onRender = [] { throw 42; }; },
          "Unhandled Exception in AQuorRenderer::Render()\n"},
+        {"kernel error releasing a body's facets",
+         [] { quor_fault_arm_throw("api_delete_entity_facets", 1, QUOR_INJECTED_FAULT); },
+         std::string("Exception in AQuorRenderer::Render(): ") + find_err_mess(QUOR_INJECTED_FAULT) + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

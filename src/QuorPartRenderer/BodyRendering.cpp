@@ -1,3 +1,4 @@
+#include "KernelRelease.h"
 #include "SceneItems.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/Debug.h>
@@ -25,22 +26,10 @@ outcome facetForDisplay(BODY* body) {
     return api_facet_entity(body, &options, nullptr);
 }
 
-/// Removes a body's facets when the scope ends, however it ends: they serve one pass only.
-class PassFacets {
-public:
-    explicit PassFacets(BODY* body) : body(body) {}
-    ~PassFacets() {
-        try {
-            api_delete_entity_facets(body, 1, nullptr); // its outcome is not needed
-        } catch (...) {
-            // A release that fails must not leave the destructor; the facets stay on the body.
-        }
-    }
-    PassFacets(const PassFacets&) = delete;
-    PassFacets& operator=(const PassFacets&) = delete;
-
-private:
+/// Removes a body's facets: they serve one pass only. Its outcome is not needed.
+struct DeleteFacets {
     BODY* body;
+    void operator()() const { api_delete_entity_facets(body, 1, nullptr); }
 };
 
 /// Opens the entity-type group (type, name) in the current node and runs `fill` inside it
@@ -83,17 +72,19 @@ void addEntityNodes(QELVizCore::SceneBuilder* scene, ENTITY* entity, Listing lis
 } // namespace
 
 bool AQuorRenderer::renderBody(BODY* body) {
-    const PassFacets facets(body);
+    KernelRelease<DeleteFacets> facets(DeleteFacets{body}); // also what a failed faceting left
     outcome faceted = facetForDisplay(body);
     if (!faceted.ok()) {
         faceted.ignore();
         QELVizCore::dbg << "AQuorRenderer::renderBody failed :" << find_err_mess(faceted.error_number()) << std::endl;
+        facets.Now();
         return false;
     }
     QELVizCore::SceneBuilder* scene = getSceneBuilder();
     inGroup(scene, QELVizCore::ET_FACE, "faces", [&] { renderBodyFaces(body); });
     inGroup(scene, QELVizCore::ET_EDGE, "edges", [&] { renderBodyEdges(body); });
     inGroup(scene, QELVizCore::ET_VERTEX, "vertices", [&] { renderBodyVertices(body); });
+    facets.Now();
     return true;
 }
 

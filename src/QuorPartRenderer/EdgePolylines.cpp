@@ -1,5 +1,6 @@
 #include "FailureLines.h"
 #include "KernelArrays.h"
+#include "KernelRelease.h"
 #include "PointTransform.h"
 #include "SceneItems.h"
 #include <QELVizCore/GeometryItems.h>
@@ -51,21 +52,12 @@ Points copyChain(const AF_POINT* first, std::size_t count, const PointTransform&
     return points;
 }
 
-/// A facet-point chain made for one call; given back to the kernel when the scope ends.
-class TemporaryChain {
-public:
-    TemporaryChain() = default;
-    ~TemporaryChain() {
-        if (head == nullptr) return;
-        try {
-            api_delete_all_AF_POINTs(head, nullptr); // its outcome is not needed
-        } catch (...) {
-            // A release that fails must not leave the destructor; the points are the kernel's.
-        }
+/// Gives a facet-point chain made for one call back to the kernel; its outcome is not needed.
+struct DeleteChain {
+    AF_POINT* const& head;
+    void operator()() const {
+        if (head != nullptr) api_delete_all_AF_POINTs(head, nullptr);
     }
-    TemporaryChain(const TemporaryChain&) = delete;
-    TemporaryChain& operator=(const TemporaryChain&) = delete;
-    AF_POINT* head = nullptr;
 };
 
 /// The edge's points: its stored facet points, or else a chain the kernel makes for this call
@@ -74,10 +66,16 @@ Points edgePoints(EDGE* edge, const PointTransform& placement) {
     AF_POINT* first = nullptr;
     AF_POINT* last = nullptr;
     if (AF_POINT::find(edge, 0, first, last) != 0) return copyChain(first, chainLength(first, last), placement);
-    TemporaryChain chain;
+    AF_POINT* head = nullptr;
+    KernelRelease<DeleteChain> chain(DeleteChain{head});
     int count = 0;
-    if (!api_facet_edge(edge, 10.0 * QELresabs, 0.0, 0.0, count, chain.head, nullptr).ok()) return Points();
-    return copyChain(chain.head, static_cast<std::size_t>(std::max(count, 0)), placement);
+    if (!api_facet_edge(edge, 10.0 * QELresabs, 0.0, 0.0, count, head, nullptr).ok()) {
+        chain.Now();
+        return Points();
+    }
+    Points points = copyChain(head, static_cast<std::size_t>(std::max(count, 0)), placement);
+    chain.Now();
+    return points;
 }
 
 } // namespace
