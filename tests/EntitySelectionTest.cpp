@@ -92,6 +92,33 @@ TEST_F(EntitySelectionTest, GroupsAndOtherEntitiesPassThroughInModelOrder) {
     EXPECT_EQ(selected(model.Part()), (std::vector<ENTITY*>{block, group, point, wcs}));
 }
 
+TEST_F(EntitySelectionTest, AnEntityTheHostListsTwiceIsSelectedOnceInFirstPlace) {
+    BODY* twice = model.Block(1, 1, 1);
+    BODY* once = model.Block(2, 2, 2);
+    BODY* member = model.Block(3, 3, 3);
+    QELCOLLECTION* manufacturing = model.Collection({member});
+    ModelBuilder::AddInteger(manufacturing, groupType, 3);
+    struct Case {
+        const char* name;
+        std::vector<ENTITY*> listed;
+        std::vector<ENTITY*> selected;
+    };
+    const Case cases[] = {
+        {"nothing left out", {twice, once, twice}, {twice, once}},
+        {"a member left out", {twice, member, manufacturing, twice, once}, {twice, manufacturing, once}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ENTITY_LIST host;
+        for (ENTITY* entity : c.listed)
+            host.add(entity, 0);
+        ListProbe probe(&host, nullptr, nullptr);
+        ENTITY_LIST result;
+        probe.getEntitiesToRender(result);
+        EXPECT_EQ(ModelBuilder::Entities(result), c.selected);
+    }
+}
+
 TEST_F(EntitySelectionTest, ResultIsEmptiedFirst) {
     BODY* block = model.Block(1, 1, 1);
     APOINT* stale = model.Point(QELposition(0, 0, 0));

@@ -5,7 +5,6 @@
 #include <QuorKernel/QuorKernel.h>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -54,6 +53,10 @@ TEST_F(ModelSourcesTest, ListSourceOverNullEmptyAndFilledLists) {
     ENTITY_LIST holesOnly; // every entry removed again
     holesOnly.add(block);
     holesOnly.remove(block);
+    ENTITY_LIST repeats; // the host's list holds the point twice
+    repeats.add(point);
+    repeats.add(block);
+    repeats.add(point, 0);
     struct Case {
         const char* name;
         ENTITY_LIST* list;
@@ -64,6 +67,7 @@ TEST_F(ModelSourcesTest, ListSourceOverNullEmptyAndFilledLists) {
         {"empty list", &empty, {}, untouched},
         {"list of removed entries", &holesOnly, {}, untouched},
         {"filled list", &model.List(), {block, point}, model.Stream()},
+        {"list with a repeated entry: copied as it is", &repeats, {point, block, point}, model.Stream()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,20 +123,30 @@ TEST_F(ModelSourcesTest, RenderersOverTheSameModelShareThePartId) {
     EXPECT_EQ(part1.getPartIDImpl() >> 63, 0u);
 }
 
-TEST_F(ModelSourcesTest, GetEntitiesAppendsTheUnfilteredModel) {
+TEST_F(ModelSourcesTest, GetEntitiesGivesTheUnfilteredModel) {
     BODY* member = model.Block(1, 1, 1);
     QELCOLLECTION* collection = model.Collection({member});
     ModelBuilder::AddInteger(collection, "ATTRIB_XQUOR_GROUP_TYPE", 3);
     APOINT* earlier = model.Point(QELposition(0, 0, 0));
     model.RemoveFromModel(earlier);
-    for (AQuorRenderer* renderer :
-         std::initializer_list<AQuorRenderer*>{QuorRenderer::MakeRenderer(&model.List(), &scene, nullptr),
-                                               QUORPARTRenderer::MakeRenderer(&model.Part(), &scene, nullptr)}) {
-        std::unique_ptr<AQuorRenderer> owned(renderer);
+    struct Case {
+        const char* name;
+        AQuorRenderer* renderer;
+        std::vector<ENTITY*> entities;
+    };
+    // The list source's answer is a copy of the host's list; a part adds its entities to what
+    // the list held.
+    const Case cases[] = {
+        {"list source", QuorRenderer::MakeRenderer(&model.List(), &scene, nullptr), {member, collection}},
+        {"part source", QUORPARTRenderer::MakeRenderer(&model.Part(), &scene, nullptr), {earlier, member, collection}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AQuorRenderer> owned(c.renderer);
         ENTITY_LIST list;
         list.add(earlier);
-        renderer->GetEntities(list);
-        EXPECT_EQ(ModelBuilder::Entities(list), (std::vector<ENTITY*>{earlier, member, collection}));
+        c.renderer->GetEntities(list);
+        EXPECT_EQ(ModelBuilder::Entities(list), c.entities);
     }
 }
 

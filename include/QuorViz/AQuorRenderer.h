@@ -57,7 +57,8 @@ public:
     void SetPMIRenderer(QELVizCore::ARenderer* renderer);
     /// Stores a face override colour; no render step applies it.
     void SetFaceOverrideColor(const QELVizCore::RGBAColor& color);
-    /// Appends the model's entities to `list`, unfiltered.
+    /// Fills `list` with the model's entities, unfiltered: a list source makes it a copy of the
+    /// host's list (its order and repeated entries kept), a part adds its entities to it.
     void GetEntities(ENTITY_LIST& list) const;
     /// The extent of the last pass (empty before the first).
     QELbox GetGeometryBox() const;

@@ -24,7 +24,7 @@ QuorRenderer& QuorRenderer::operator=(const QuorRenderer& other) {
 QuorRenderer::~QuorRenderer() { entityList = nullptr; }
 
 void QuorRenderer::getEntitiesImpl(ENTITY_LIST& out) const {
-    if (entityList != nullptr) out.add(*entityList);
+    if (entityList != nullptr) out = *entityList; // a copy: repeated entries and order as the host has them
 }
 
 void QuorRenderer::getHistoryStreamImpl(HISTORY_STREAM*& out) const {
