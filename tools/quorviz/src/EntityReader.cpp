@@ -162,6 +162,13 @@ void ReadGeometry(JsonObject& object, EntityData& data, MeshFolder& meshes) {
                                  "must be 0 (pointed) or at least 1e-6");
         }
         data.height = object.Number("height", kSizeRange);
+        // The kernel takes a circle that much smaller than the other for a point, and cannot
+        // facet the face it bounds.
+        if (data.topRadius > 0.0 &&
+            std::fmax(data.radius, data.topRadius) >= 1e12 * std::fmin(data.radius, data.topRadius)) {
+            object.Reader().Fail(JsonPointerChild(object.Pointer(), "top_radius"),
+                                 "the kernel cannot facet a cone whose radii differ by a factor of 1e12 or more");
+        }
         return;
     case EntityKind::Sphere:
         data.radius = object.Number("radius", kSizeRange);

@@ -1,4 +1,5 @@
 #include "InputError.h"
+#include <cstdint>
 #include <cstdio>
 
 namespace QuorVizTool {
@@ -40,6 +41,22 @@ std::size_t CharacterLength(const std::string& text, std::size_t at) {
     return length;
 }
 
+/// The code point of the UTF-8 character of `length` bytes at `at`.
+std::uint32_t CodePoint(const std::string& text, std::size_t at, std::size_t length) {
+    static const unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    std::uint32_t code = static_cast<unsigned char>(text[at]) & kLeadMask[length];
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return code;
+}
+
+/// Characters that reorder the text around them on a terminal (Unicode's bidirectional
+/// embeddings, overrides, isolates and marks), so a message could show other than it says.
+bool IsBidiControl(std::uint32_t code) {
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) || code == 0x200E ||
+           code == 0x200F || code == 0x061C;
+}
+
 /// The last character boundary at or before `at`.
 std::size_t BoundaryBefore(const std::string& text, std::size_t at) {
     while (at > 0 && at < text.size() && IsContinuation(static_cast<unsigned char>(text[at])))
@@ -69,6 +86,12 @@ std::string PrintableLine(const std::string& text) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             out += escaped;
+        } else if (length > 1 && IsBidiControl(CodePoint(text, i, length))) {
+            char escaped[16];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(CodePoint(text, i, length)));
+            out += escaped;
+            i += length;
+            continue;
         } else {
             out.append(text, i, length);
             i += length;

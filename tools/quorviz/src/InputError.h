@@ -30,7 +30,9 @@ public:
 };
 
 /// `text` as one line of valid UTF-8: line breaks and tabs become spaces; other control
-/// characters, and bytes that are not part of a UTF-8 character, become "\xNN".
+/// characters, and bytes that are not part of a UTF-8 character, become "\xNN"; the
+/// characters that reorder text on a terminal (U+202A to U+202E, U+2066 to U+2069, U+200E,
+/// U+200F, U+061C) become "\uNNNN".
 std::string PrintableLine(const std::string& text);
 
 /// `text` in double quotes for a message, cut to its first 64 bytes (at a character boundary,

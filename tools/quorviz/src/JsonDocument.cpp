@@ -153,6 +153,11 @@ std::string ParserMessage(const std::string& what) {
         const std::size_t colon = text.find(": ");
         if (colon != std::string::npos) text = text.substr(colon + 2);
     }
+    // A number too large for a double is quoted whole; it may be megabytes long.
+    const std::string overflow = "number overflow parsing '";
+    constexpr std::size_t kNumberKept = 40;
+    if (text.rfind(overflow, 0) == 0 && text.size() > overflow.size() + kNumberKept + 1)
+        return text.substr(0, overflow.size() + kNumberKept) + "...'";
     const std::string marker = "; last read: '";
     const std::size_t read = text.find(marker);
     if (read != std::string::npos && text.size() > read + marker.size() && text.back() == '\'') {

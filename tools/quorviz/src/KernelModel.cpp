@@ -1,6 +1,8 @@
 #include "KernelModel.h"
 #include "EntityBuilder.h"
+#include "EntityTags.h"
 #include "InputError.h"
+#include "JsonDocument.h"
 #include <QuorKernel/QuorKernel.h>
 
 namespace QuorVizTool {
@@ -17,6 +19,32 @@ void CheckBuildable(const EntityData& data, const std::string& file) {
     api_del_entity(entity);
 }
 
+/// Gives every entity of the model without an id attribute its kernel id now, in model order,
+/// so that its tag (kernel id + 1) is fixed before a pass, and refuses an explicit id, of an
+/// entity made now or added later, that equals such a tag: the scene would show both
+/// entities by it, and picking would answer for either.
+void CheckTags(const ModelData& data, const std::vector<ENTITY*>& made) {
+    std::map<std::uint64_t, const EntityData*> tags;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (!data.entities[i].id) tags.emplace(EntityTag(made[i]), &data.entities[i]);
+    }
+    const auto check = [&](const EntityData& entity) {
+        if (!entity.id) return;
+        const auto found = tags.find(*entity.id);
+        if (found == tags.end()) return;
+        throw InputError::AtPath(data.file, JsonPointerChild(entity.path, "id"),
+                                 "id " + std::to_string(*entity.id) + " is also the tag of " +
+                                     DescribeEntity(*found->second) + ", which has no id (its kernel id + 1)");
+    };
+    for (const EntityData& entity : data.entities)
+        check(entity);
+    for (const EditStep& step : data.edits) {
+        for (const EditOp& op : step) {
+            if (op.kind == EditKind::Add) check(*op.entity);
+        }
+    }
+}
+
 } // namespace
 
 KernelModel::KernelModel(const ModelData& data) : file_(data.file), source_(data.source) {
@@ -28,6 +56,7 @@ KernelModel::KernelModel(const ModelData& data) : file_(data.file), source_(data
         made.push_back(Build(entity));
     for (std::size_t i = 0; i < made.size(); ++i)
         AddMembers(made[i], data.entities[i]);
+    CheckTags(data, made);
     for (const EditStep& step : data.edits) {
         for (const EditOp& op : step) {
             if (op.kind == EditKind::Add) CheckBuildable(*op.entity, file_);

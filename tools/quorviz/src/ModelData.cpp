@@ -1,4 +1,5 @@
 #include "ModelData.h"
+#include "InputError.h"
 
 namespace QuorVizTool {
 
@@ -39,6 +40,10 @@ std::optional<EntityKind> KindFromName(const std::string& name) {
         if (name == info.name) return info.kind;
     }
     return std::nullopt;
+}
+
+std::string DescribeEntity(const EntityData& data) {
+    return data.name.empty() ? data.path : data.path + " (" + Quoted(data.name) + ")";
 }
 
 } // namespace QuorVizTool

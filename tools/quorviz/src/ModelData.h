@@ -94,6 +94,9 @@ struct EntityData {
     std::vector<SubEntityStyle> faces, edges, vertices;
 };
 
+/// An entity for a message: its JSON pointer, and its name in quotes when it has one.
+std::string DescribeEntity(const EntityData& data);
+
 enum class EditKind { Color, Transparency, Show, Move, Delete, Add };
 
 struct EditOp {

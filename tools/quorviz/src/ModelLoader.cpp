@@ -78,6 +78,44 @@ private:
     std::set<std::string> deleted_;
 };
 
+/// The explicit ids of the entities that exist at one point of the model file: no two may
+/// share one, or the scene would show two entities by one tag.
+class IdTable {
+public:
+    void Define(const JsonReader& reader, const EntityData& data) {
+        if (!data.id) return;
+        const auto known = live_.find(*data.id);
+        if (known != live_.end()) {
+            reader.Fail(JsonPointerChild(data.path, "id"),
+                        "id " + std::to_string(*data.id) + " is also the id of " + known->second);
+        }
+        live_.emplace(*data.id, DescribeEntity(data));
+        if (!data.name.empty()) byName_[data.name] = *data.id;
+    }
+
+    void Remove(const std::string& name) {
+        const auto found = byName_.find(name);
+        if (found == byName_.end()) return;
+        live_.erase(found->second);
+        byName_.erase(found);
+    }
+
+private:
+    std::map<std::uint32_t, std::string> live_; ///< id -> the entity, described
+    std::map<std::string, std::uint32_t> byName_;
+};
+
+/// What an entity's name and id must agree with at its point of the file.
+struct Identities {
+    NameTable names;
+    IdTable ids;
+
+    void Define(const JsonReader& reader, const EntityData& data) {
+        names.Define(reader, data);
+        ids.Define(reader, data);
+    }
+};
+
 struct OpName {
     const char* name;
     EditKind kind;
@@ -88,7 +126,8 @@ const OpName kOps[] = {{"color", EditKind::Color},   {"transparency", EditKind::
                        {"delete", EditKind::Delete}, {"add", EditKind::Add}};
 
 EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes,
-              NameTable& names) {
+              Identities& identities) {
+    NameTable& names = identities.names;
     JsonObject object(reader, value, pointer);
     EditOp op;
     op.path = pointer;
@@ -104,7 +143,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
     if (op.kind == EditKind::Add) {
         const JsonObject::Field entity = object.Require("entity");
         auto data = std::make_shared<EntityData>(ReadEntity(reader, *entity.value, entity.pointer, meshes));
-        names.Define(reader, *data);
+        identities.Define(reader, *data);
         names.CheckMembers(reader, *data);
         op.entity = std::move(data);
     } else {
@@ -131,6 +170,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
             break;
         case EditKind::Delete:
             names.Remove(op.target);
+            identities.ids.Remove(op.target);
             break;
         case EditKind::Add:
             break;
@@ -172,11 +212,12 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
     const JsonObject::Field edits = root.Take("edits");
     root.RejectUnknown();
 
-    NameTable names;
+    Identities identities;
+    const NameTable& names = identities.names;
     const Json& list = reader.Array(*entities.value, entities.pointer);
     for (std::size_t i = 0; i < list.size(); ++i) {
         model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), meshes));
-        names.Define(reader, model.entities.back());
+        identities.Define(reader, model.entities.back());
     }
     for (const EntityData& data : model.entities)
         names.CheckMembers(reader, data);
@@ -188,7 +229,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
             const Json& ops = reader.Array(steps[s], stepPointer);
             EditStep step;
             for (std::size_t o = 0; o < ops.size(); ++o) {
-                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, names));
+                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, identities));
             }
             model.edits.push_back(std::move(step));
         }
