@@ -26,6 +26,18 @@ template <class Probe> bool pass(Probe& probe) {
 
 LOOP* firstLoop(BODY* body) { return ModelBuilder::Faces(body).front()->loops().front(); }
 
+/// The curve of the body's first edge.
+CURVE* firstCurve(BODY* body) { return ModelBuilder::Edges(body).front()->geometry(); }
+
+/// The first pcurve on a coedge of the body's faces (a curved face's coedges carry one).
+PCURVE* firstPcurve(BODY* body) {
+    for (FACE* face : ModelBuilder::Faces(body))
+        for (LOOP* loop : face->loops())
+            for (COEDGE* coedge : loop->coedges())
+                if (coedge->geometry() != nullptr) return coedge->geometry();
+    return nullptr;
+}
+
 /// The four lists that findModifiedFacesAndEdges fills.
 struct Lists {
     ENTITY_LIST removedFaces, addedFaces, removedEdges, addedEdges;
@@ -69,11 +81,27 @@ protected:
 };
 
 TEST_F(ChangeTrackingTest, FirstPassRendersByTheCountRuleWithoutAskingTheHistory) {
-    model.Block(1, 1, 1);
-    model.Part().clear_modified();
-    quor_faults_reset();
-    EXPECT_TRUE(renderer.preRender());
-    EXPECT_FALSE(KernelFaultScope::Reached("api_get_active_state"));
+    struct Case {
+        const char* name;
+        bool withEntity;
+        bool modified;
+        bool renders;
+    };
+    const Case cases[] = {
+        {"an entity, part not modified: the count rule", true, false, true},
+        {"empty, part not modified: nothing to draw", false, false, false},
+        {"empty, part modified", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder scoped;
+        if (c.withEntity) scoped.Block(1, 1, 1);
+        scoped.Part().set_modified(c.modified);
+        PartProbe probe(&scoped.Part(), nullptr, nullptr);
+        quor_faults_reset();
+        EXPECT_EQ(probe.preRender(), c.renders);
+        EXPECT_FALSE(KernelFaultScope::Reached("api_get_active_state"));
+    }
 }
 
 TEST_F(ChangeTrackingTest, PostRenderRecordsTheActiveStateAndTheEntitiesToRender) {
@@ -139,6 +167,18 @@ TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
              m.NoteState();
          },
          false, false},
+        {"new state after the recorded one, only a curve changed",
+         [](ModelBuilder& m, BODY* b) {
+             ModelBuilder::AddFlag(firstCurve(b), "note");
+             m.NoteState();
+         },
+         false, true},
+        {"new state after the recorded one, only a pcurve changed",
+         [](ModelBuilder& m, BODY* b) {
+             ModelBuilder::AddFlag(firstPcurve(b), "note");
+             m.NoteState();
+         },
+         false, true},
         {"partner elsewhere, loop changed, part not modified", loopChangedTwoStatesAgo, false, false},
         {"partner elsewhere, loop changed, part modified", loopChangedTwoStatesAgo, true, true},
         {"last entity removed", [](ModelBuilder& m, BODY* b) { m.Delete(b); }, false, true},
@@ -146,11 +186,11 @@ TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModelBuilder scoped;
-        BODY* block = scoped.Block(1, 1, 1);
-        scoped.NoteState(); // the recorded state starts with an empty board
+        BODY* cylinder = scoped.Cylinder(1, 2); // curved: its coedges carry pcurves
+        scoped.NoteState();                     // the recorded state starts with an empty board
         PartProbe probe(&scoped.Part(), nullptr, nullptr);
         ASSERT_TRUE(pass(probe));
-        c.change(scoped, block);
+        c.change(scoped, cylinder);
         scoped.Part().set_modified(c.flagModified);
         EXPECT_EQ(probe.preRender(), c.renders);
     }

@@ -27,6 +27,7 @@ TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColourAndTransparency) {
         std::optional<double> transparency;
         RGBAColor expected;
         bool hasRgb;
+        bool entity = true; // false: asked about no entity at all
     };
     const Case cases[] = {
         {"rgb only keeps the base alpha", Rgb{1, 0, 0}, std::nullopt, RGBAColor(255, 0, 0, 255), true},
@@ -37,27 +38,36 @@ TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColourAndTransparency) {
         {"components beyond 0..1 saturate", Rgb{1.5, -0.5, 2.0}, std::nullopt, RGBAColor(255, 0, 255, 255), true},
         {"transparency above 1 is invisible", std::nullopt, 1.5, RGBAColor(200, 200, 200, 0), false},
         {"transparency below 0 is opaque", std::nullopt, -0.5, RGBAColor(200, 200, 200, 255), false},
+        {"no entity leaves the base", std::nullopt, std::nullopt, RGBAColor(200, 200, 200, 255), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RGBAColor color(200, 200, 200, 255);
-        EXPECT_EQ(QuorViz::getEntityRGBAColor(PointWith(c.rgb, c.transparency), color), c.hasRgb);
+        EXPECT_EQ(QuorViz::getEntityRGBAColor(c.entity ? PointWith(c.rgb, c.transparency) : nullptr, color), c.hasRgb);
         EXPECT_EQ(color, c.expected);
     }
 }
 
 TEST_F(EntityColorsTest, ObjectColourIsTheOwnRgbMadeOpaque) {
-    RGBAColor color(1, 2, 3, 4);
-    bool isDefault = true;
-    EXPECT_TRUE(renderer.getObjectRGBAColor(PointWith(Rgb{0, 1, 0}, 0.5), color, isDefault));
-    EXPECT_EQ(color, RGBAColor(0, 255, 0, 255));
-    EXPECT_FALSE(isDefault);
-
-    color = RGBAColor(1, 2, 3, 4);
-    isDefault = true;
-    EXPECT_FALSE(renderer.getObjectRGBAColor(PointWith(std::nullopt, 0.5), color, isDefault));
-    EXPECT_EQ(color, RGBAColor(1, 2, 3, 4));
-    EXPECT_FALSE(isDefault);
+    struct Case {
+        const char* name;
+        ENTITY* entity;
+        bool hasRgb;
+        RGBAColor expected;
+    };
+    const Case cases[] = {
+        {"rgb and transparency", PointWith(Rgb{0, 1, 0}, 0.5), true, RGBAColor(0, 255, 0, 255)},
+        {"transparency only: untouched", PointWith(std::nullopt, 0.5), false, RGBAColor(1, 2, 3, 4)},
+        {"no entity: untouched", nullptr, false, RGBAColor(1, 2, 3, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RGBAColor color(1, 2, 3, 4);
+        bool isDefault = true;
+        EXPECT_EQ(renderer.getObjectRGBAColor(c.entity, color, isDefault), c.hasRgb);
+        EXPECT_EQ(color, c.expected);
+        EXPECT_FALSE(isDefault);
+    }
 }
 
 } // namespace

@@ -81,10 +81,31 @@ TEST_F(ModelExtentTest, EntitiesHiddenByTheirAttributesAreLeftOut) {
 }
 
 TEST_F(ModelExtentTest, FacetBodyCountsEveryVertexMovedByItsOwnersTransform) {
-    FACET_BODY* body =
+    // Each axis has its own range, its low and high at different vertices, and the last vertex
+    // of the last mesh holds every high.
+    const facet_face_data first{{1, -20, 300, -4, 10, 100, 2, 30, -50}, {0, 1, 2}};
+    const facet_face_data second{{0, 0, 0, 3, 3, 3, 7, 45, 650}, {0, 1, 2}};
+    struct Case {
+        const char* name;
+        QELvector placed; // the owner transform's translation
+    };
+    const Case cases[] = {
+        {"no owner transform", QELvector(0, 0, 0)},
+        {"moved along every axis", QELvector(100, -7, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder scoped;
+        FACET_BODY* body = scoped.FacetBody({first, second});
+        if (c.placed.len() > 0) ModelBuilder::Translate(body, c.placed);
+        EXPECT_TRUE(SameBox(extentOf(scoped.Part()),
+                            QELbox(QELposition(-4, -20, -50) + c.placed, QELposition(7, 45, 650) + c.placed)));
+    }
+    FACET_BODY* squares =
         model.FacetBody({ModelBuilder::UnitSquareMesh(), ModelBuilder::UnitSquareMesh(QELvector(0, 0, 5))});
-    ModelBuilder::Translate(body, QELvector(100, 0, 0));
-    EXPECT_TRUE(SameBox(extentOf(model.Part()), QELbox(QELposition(100, 0, 0), QELposition(101, 1, 5))));
+    ModelBuilder::Translate(squares, QELvector(100, 0, 0));
+    EXPECT_TRUE(SameBox(extentOf(model.Part()), QELbox(QELposition(100, 0, 0), QELposition(101, 1, 5))))
+        << "every face mesh counts";
 }
 
 TEST_F(ModelExtentTest, AttributesCollectionsAndGroupsAreSkippedBeforeAnyKernelCall) {

@@ -1,4 +1,6 @@
 #include "support/SceneFixture.h"
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -88,6 +90,39 @@ TEST_F(VerticesAndPointsTest, NoItemIsOneLineAndNoCount) {
     expected += "AQuorRenderer::renderPoint failed\n";
     EXPECT_EQ(debug.Text(), expected);
     EXPECT_EQ(renderer.GetReport().pointCount, 0u);
+}
+
+TEST_F(VerticesAndPointsTest, NothingIsDrawnOrCountedWithoutTheVertexNode) {
+    BODY* block = model.Block(1, 1, 1);
+    VERTEX* vertex = VertexAt(block, QELposition(0.5, 0.5, 0.5));
+    APOINT* point = model.Point(QELposition(1, 2, 3));
+    struct Case {
+        const char* name;
+        bool inNode; // drawn inside an open body node whose "v" children are refused
+        std::function<bool()> draw;
+        bool result;
+    };
+    const Case cases[] = {
+        {"a free point's own node refused", true, [&] { return renderer.renderPoint(point); }, false},
+        {"a body's vertex nodes refused: no vertex is drawn", true, [&] { return renderer.renderBodyVertices(block); },
+         true},
+        {"a vertex drawn with no node open: the scene refuses the item", false,
+         [&] { return renderer.renderVertex(vertex, colour); }, false},
+    };
+    renderer.SetReportMode(true);
+    scene.TestKnobs().refuseName = "v";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inNode) {
+            TestNode node(scene);
+            EXPECT_EQ(c.draw(), c.result);
+        } else {
+            EXPECT_EQ(c.draw(), c.result);
+        }
+        EXPECT_EQ(scene.Dump().find("point"), std::string::npos) << scene.Dump();
+        EXPECT_EQ(renderer.GetReport().pointCount, 0u);
+    }
+    EXPECT_EQ(debug.Text(), "");
 }
 
 TEST_F(VerticesAndPointsTest, AVertexWithoutAPointIsAFailureLine) {
