@@ -270,6 +270,7 @@ TEST_F(ChangeTrackingTest, ChangedFacesAndEdgesBetweenTheRecordedStateAndItsSucc
         const char* name;
         std::function<void(ModelBuilder&, BODY*)> change;
         std::vector<int> counts; // removed faces, added faces, removed edges, added edges
+        bool prefilled = false;  // each list holds the block's first face or edge beforehand
     } cases[] = {
         {"loop changed: its face, removed and added",
          [](ModelBuilder&, BODY* b) { ModelBuilder::AddFlag(firstLoop(b), "n"); },
@@ -295,16 +296,26 @@ TEST_F(ChangeTrackingTest, ChangedFacesAndEdgesBetweenTheRecordedStateAndItsSucc
          [](ModelBuilder& m, BODY*) { ModelBuilder::AddFlag(ModelBuilder::Faces(m.Block(2, 2, 2)).front(), "n"); },
          {0, 6, 0, 12}},
         {"block deleted", [](ModelBuilder& m, BODY* b) { m.Delete(b); }, {6, 0, 12, 0}},
+        {"block deleted, lists already holding a face and an edge of it: each once",
+         [](ModelBuilder& m, BODY* b) { m.Delete(b); },
+         {6, 1, 12, 1},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModelBuilder scoped;
         BODY* block = scoped.Block(1, 1, 1);
+        Lists lists;
+        if (c.prefilled) {
+            lists.removedFaces.add(ModelBuilder::Faces(block).front());
+            lists.addedFaces.add(ModelBuilder::Faces(block).front());
+            lists.removedEdges.add(ModelBuilder::Edges(block).front());
+            lists.addedEdges.add(ModelBuilder::Edges(block).front());
+        }
         DELTA_STATE* recorded = scoped.NoteState();
         c.change(scoped, block);
         DELTA_STATE* current = scoped.NoteState();
         PartProbe probe(&scoped.Part(), nullptr, nullptr);
-        Lists lists;
         probe.findModifiedFacesAndEdges(current, recorded, lists.removedFaces, lists.addedFaces, lists.removedEdges,
                                         lists.addedEdges);
         EXPECT_EQ(lists.counts(), c.counts);

@@ -110,25 +110,32 @@ void add_vertices(ENTITY* e, ENTITY_LIST& out) {
     }
 }
 
+// Why a listing of `e` with `pattern` cannot run: a null entity, or a pattern other than 0
+// (every entity of the kind), the only one this kernel knows. 0 when it can.
+err_mess_type listing_error(const ENTITY* e, int pattern) {
+    if (e == nullptr) return QUOR_NULL_ENTITY;
+    return pattern == 0 ? QUOR_NO_ERROR : QUOR_BAD_ARGUMENT;
+}
+
 } // namespace
 
-outcome api_get_faces(ENTITY* e, ENTITY_LIST& out, int, QUOR_OPTIONS*) {
+outcome api_get_faces(ENTITY* e, ENTITY_LIST& out, int pattern, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_get_faces")) return outcome(err);
-    if (e == nullptr) return outcome(QUOR_NULL_ENTITY);
+    if (err_mess_type err = listing_error(e, pattern)) return outcome(err);
     add_faces(e, out);
     return outcome();
 }
 
-outcome api_get_edges(ENTITY* e, ENTITY_LIST& out, int, QUOR_OPTIONS*) {
+outcome api_get_edges(ENTITY* e, ENTITY_LIST& out, int pattern, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_get_edges")) return outcome(err);
-    if (e == nullptr) return outcome(QUOR_NULL_ENTITY);
+    if (err_mess_type err = listing_error(e, pattern)) return outcome(err);
     add_edges(e, out);
     return outcome();
 }
 
-outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out, int, QUOR_OPTIONS*) {
+outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out, int pattern, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_get_vertices")) return outcome(err);
-    if (e == nullptr) return outcome(QUOR_NULL_ENTITY);
+    if (err_mess_type err = listing_error(e, pattern)) return outcome(err);
     add_vertices(e, out);
     return outcome();
 }

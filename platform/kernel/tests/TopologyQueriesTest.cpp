@@ -107,6 +107,25 @@ TEST_F(TopologyQueriesTest, EntitiesWithoutTopologyGiveEmptyListsAndNullFails) {
     EXPECT_EQ(api_get_vertices(nullptr, out).error_number(), QUOR_NULL_ENTITY);
 }
 
+TEST_F(TopologyQueriesTest, OnlyPatternZeroIsKnown) {
+    using Listing = outcome (*)(ENTITY*, ENTITY_LIST&, int, QUOR_OPTIONS*);
+    const struct {
+        const char* name;
+        Listing listing;
+    } listings[] = {{"faces", &api_get_faces}, {"edges", &api_get_edges}, {"vertices", &api_get_vertices}};
+    for (const auto& l : listings) {
+        SCOPED_TRACE(l.name);
+        ENTITY_LIST out;
+        EXPECT_TRUE(l.listing(block_, out, 0, nullptr).ok());
+        EXPECT_GT(out.count(), 0);
+        for (int pattern : {1, -1}) {
+            ENTITY_LIST refused;
+            EXPECT_EQ(l.listing(block_, refused, pattern, nullptr).error_number(), QUOR_BAD_ARGUMENT);
+            EXPECT_EQ(refused.count(), 0);
+        }
+    }
+}
+
 TEST_F(TopologyQueriesTest, ResultsFollowTheStructureAndAppendToTheList) {
     ENTITY_LIST faces;
     ASSERT_TRUE(api_get_faces(block_, faces).ok());

@@ -60,7 +60,7 @@ template <class Item> std::unique_ptr<Item> AGeometryItemFactory::Reuse(std::uin
 
 AGeometryItem* AGeometryItemFactory::CreateMesh(const std::uint64_t& id, const float* positions, const float* normals,
                                                 const int* indices, int positionCount, int normalCount, int indexCount,
-                                                int /*flags*/) {
+                                                int flags) {
     if (Faulted(GeometryKind::Mesh)) return nullptr;
     if (!IsTripleCount(positionCount) || !IsTripleCount(normalCount) || !IsTripleCount(indexCount)) return nullptr;
     if (normalCount != 0 && normalCount != positionCount) return nullptr;
@@ -72,6 +72,7 @@ AGeometryItem* AGeometryItemFactory::CreateMesh(const std::uint64_t& id, const f
     mesh->positions_.assign(positions, positions + positionCount);
     mesh->normals_.assign(normals, normals + normalCount);
     mesh->indices_.assign(indices, indices + indexCount);
+    mesh->flags_ = flags;
     return mesh.release();
 }
 

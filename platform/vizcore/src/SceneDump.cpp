@@ -30,7 +30,8 @@ std::string ItemLine(const AGeometryItem& item) {
         const auto& mesh = static_cast<const MeshItem&>(item);
         return "- mesh id=" + head + " vertices=" + std::to_string(mesh.VertexCount()) +
                " triangles=" + std::to_string(mesh.TriangleCount()) +
-               " normals=" + (mesh.Normals().empty() ? "no" : "yes") + colour;
+               " normals=" + (mesh.Normals().empty() ? "no" : "yes") +
+               (mesh.Flags() != 1 ? " flags=" + std::to_string(mesh.Flags()) : std::string()) + colour;
     }
     case GeometryKind::Polyline: {
         const auto& line = static_cast<const PolylineItem&>(item);
@@ -58,7 +59,7 @@ std::string NodeLabel(const SceneNode& node) {
     case NodeKind::Group:
         return "group type=" + std::to_string(node.type);
     case NodeKind::Entity:
-        return "entity" + id + " color=" + Colour(node.color);
+        return "entity" + id + " color=" + Colour(node.color) + (node.flag ? "" : " flag=false");
     }
     return std::string();
 }

@@ -42,8 +42,10 @@ TEST(ItemReuse, ItemsMadeAfterARemovalHoldOnlyWhatTheyWereGiven) {
         const char* label;
         int vertices; ///< of the mesh and the polyline
         bool normals;
+        int flags; ///< of the mesh
     };
-    const Case cases[] = {{"square with normals", 4, true}, {"triangle without", 3, false}, {"square again", 4, true}};
+    const Case cases[] = {
+        {"square with normals", 4, true, 0}, {"triangle without", 3, false, 7}, {"square again", 4, true, 1}};
     BuildColouredItems(scene, 4, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -51,7 +53,7 @@ TEST(ItemReuse, ItemsMadeAfterARemovalHoldOnlyWhatTheyWereGiven) {
         const std::size_t floats = 3 * static_cast<std::size_t>(c.vertices);
         std::unique_ptr<AGeometryItem> mesh(factory.CreateMesh(7, kSquare, c.normals ? kUp : nullptr, kTwoTriangles,
                                                                static_cast<int>(floats),
-                                                               c.normals ? static_cast<int>(floats) : 0, 3, 1));
+                                                               c.normals ? static_cast<int>(floats) : 0, 3, c.flags));
         std::unique_ptr<AGeometryItem> line(factory.CreatePolyline(8, kUp, static_cast<int>(floats)));
         std::unique_ptr<AGeometryItem> point(factory.CreatePoint(9, kUp + 6));
         ASSERT_TRUE(mesh && line && point);
@@ -64,6 +66,7 @@ TEST(ItemReuse, ItemsMadeAfterARemovalHoldOnlyWhatTheyWereGiven) {
         EXPECT_EQ(m.Positions(), std::vector<float>(kSquare, kSquare + floats));
         EXPECT_EQ(m.Normals(), c.normals ? std::vector<float>(kUp, kUp + floats) : std::vector<float>());
         EXPECT_EQ(m.Indices(), std::vector<int>(kTwoTriangles, kTwoTriangles + 3));
+        EXPECT_EQ(m.Flags(), c.flags);
         EXPECT_EQ(static_cast<const PolylineItem&>(*line).Points(), std::vector<float>(kUp, kUp + floats));
         const float* at = static_cast<const PointItem&>(*point).Position();
         EXPECT_EQ(std::vector<float>(at, at + 3), std::vector<float>(kUp + 6, kUp + 9));

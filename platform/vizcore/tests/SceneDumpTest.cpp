@@ -46,8 +46,10 @@ TEST(SceneDump, ItemsAndFloatsAsDocumented) {
         const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         const int indices[3] = {0, 1, 2};
         ASSERT_TRUE(scene.AddGeometryItem(factory.CreateMesh(8, triangle, nullptr, indices, 9, 0, 3, 1)));
+        ASSERT_TRUE(scene.AddGeometryItem(factory.CreateMesh(9, triangle, nullptr, indices, 9, 0, 3, 0)));
         EntityTypeContext points(&scene, ET_VERTEX, ToUString("FREEVERTICES"));
         EntityContext v(&scene, 18446744073709551615ULL, ToUString("v"), false, RGBAColor(0, 0, 255, 7));
+        EntityContext flagged(&scene, 20, ToUString("v"), true, RGBAColor(0, 0, 255, 7));
     }
     EXPECT_EQ(scene.Dump(),
               "Grüße [scene id=3]\n"
@@ -57,10 +59,13 @@ TEST(SceneDump, ItemsAndFloatsAsDocumented) {
               "    - polyline id=6 points=9 color=0,0,0,255\n"
               "    - point id=7 at=(0.125,1e-07,-3) color=1,2,3,128\n"
               "    - mesh id=8 vertices=3 triangles=1 normals=no color=0,0,0,255\n"
+              "    - mesh id=9 vertices=3 triangles=1 normals=no flags=0 color=0,0,0,255\n"
               "    FREEVERTICES [group type=10000]\n"
-              "      v [entity id=18446744073709551615 color=0,0,255,7]\n");
+              "      v [entity id=18446744073709551615 color=0,0,255,7 flag=false]\n"
+              "        v [entity id=20 color=0,0,255,7]\n");
     // A subtree dumped on its own starts at the depth asked for.
     EXPECT_EQ(DumpNode(*scene.Root().children[0]->children[0]->children[0], 1),
               "  FREEVERTICES [group type=10000]\n"
-              "    v [entity id=18446744073709551615 color=0,0,255,7]\n");
+              "    v [entity id=18446744073709551615 color=0,0,255,7 flag=false]\n"
+              "      v [entity id=20 color=0,0,255,7]\n");
 }

@@ -32,7 +32,8 @@ class QELbox_options;
 /// kept and not repeated). Works on bodies, lumps, shells, faces, loops, coedges, edges,
 /// vertices, points, wires, and on SURFACE, CURVE and PCURVE entities (the topology that uses
 /// them); other entities give nothing. A deleted entity answers with the topology it had.
-/// QUOR_NULL_ENTITY for null. `pattern` is accepted for compatibility (0).
+/// QUOR_NULL_ENTITY for null. `pattern` 0 lists every entity of the kind, the only pattern
+/// this kernel knows: any other gives QUOR_BAD_ARGUMENT and lists nothing.
 outcome api_get_faces(ENTITY* e, ENTITY_LIST& out, int pattern = 0, QUOR_OPTIONS* ao = nullptr);
 outcome api_get_edges(ENTITY* e, ENTITY_LIST& out, int pattern = 0, QUOR_OPTIONS* ao = nullptr);
 outcome api_get_vertices(ENTITY* e, ENTITY_LIST& out, int pattern = 0, QUOR_OPTIONS* ao = nullptr);

@@ -29,23 +29,27 @@ private:
     RGBAColor color_;
 };
 
-/// Triangles: positions and normals x, y, z per vertex (normals may be absent), three indices per triangle.
+/// Triangles: positions and normals x, y, z per vertex (normals may be absent), three indices
+/// per triangle, and the flags the mesh was made with (AGeometryItemFactory::CreateMesh).
 class MeshItem : public AGeometryItem {
 public:
-    MeshItem(std::uint64_t id, std::vector<float> positions, std::vector<float> normals, std::vector<int> indices)
+    MeshItem(std::uint64_t id, std::vector<float> positions, std::vector<float> normals, std::vector<int> indices,
+             int flags = 1)
         : AGeometryItem(id), positions_(std::move(positions)), normals_(std::move(normals)),
-          indices_(std::move(indices)) {}
+          indices_(std::move(indices)), flags_(flags) {}
     GeometryKind Kind() const override { return GeometryKind::Mesh; }
     const std::vector<float>& Positions() const { return positions_; }
     const std::vector<float>& Normals() const { return normals_; }
     const std::vector<int>& Indices() const { return indices_; }
     std::size_t VertexCount() const { return positions_.size() / 3; }
     std::size_t TriangleCount() const { return indices_.size() / 3; }
+    int Flags() const { return flags_; }
 
 private:
     friend class AGeometryItemFactory; // fills the items it reuses
     std::vector<float> positions_, normals_;
     std::vector<int> indices_;
+    int flags_;
 };
 
 /// A connected line through its points, x, y, z per point.
@@ -85,7 +89,8 @@ public:
     AGeometryItemFactory& operator=(const AGeometryItemFactory&) = delete;
     /// `positionCount`, `normalCount`, `indexCount` are element counts (3 per vertex / triangle).
     /// Null for negative or non-multiple-of-3 counts, normals whose count differs from the
-    /// positions' (0 = none), or an index outside the positions. `flags` is reserved (pass 1).
+    /// positions' (0 = none), or an index outside the positions. `flags` is reserved (pass 1);
+    /// the item keeps it (MeshItem::Flags) and a scene dump shows any other value.
     virtual AGeometryItem* CreateMesh(const std::uint64_t& id, const float* positions, const float* normals,
                                       const int* indices, int positionCount, int normalCount, int indexCount,
                                       int flags);
