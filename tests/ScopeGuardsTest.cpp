@@ -238,21 +238,24 @@ TEST_F(ScopeGuardsTest, GuardsThatCannotReadTheKernelsSettingInstallNothing) {
 
 TEST_F(ScopeGuardsTest, MeshManagerGuardWhoseRestoreIsRefusedLeavesNoDeletedManagerInstalled) {
     auto* earlier = new INDEXED_MESH_MANAGER;
+    // How the kernel answers the guard's end: call 1 is the restore, call 2 the fallback to none.
+    enum class Answer { Accepts, Refuses, Raises };
+    const auto arm = [](int call, Answer answer) {
+        if (answer == Answer::Refuses) quor_fault_arm("api_set_mesh_manager", call, QUOR_INJECTED_FAULT);
+        if (answer == Answer::Raises) quor_fault_arm_throw("api_set_mesh_manager", call, QUOR_INJECTED_FAULT);
+    };
     struct Case {
         const char* name;
-        void (*arm)(); // armed inside the guard: call 1 is the restore, call 2 the fallback
+        Answer restore, none;
         bool managerKept;
     } cases[] = {
-        {"restore refused: none installed", [] { quor_fault_arm("api_set_mesh_manager", 1, QUOR_INJECTED_FAULT); },
-         false},
-        {"restore raises: none installed", [] { quor_fault_arm_throw("api_set_mesh_manager", 1, QUOR_INJECTED_FAULT); },
-         false},
-        {"restore and none refused: the guard's manager stays alive and installed",
-         [] {
-             quor_fault_arm("api_set_mesh_manager", 1, QUOR_INJECTED_FAULT);
-             quor_fault_arm("api_set_mesh_manager", 2, QUOR_INJECTED_FAULT);
-         },
+        {"restore refused: none installed", Answer::Refuses, Answer::Accepts, false},
+        {"restore raises: none installed", Answer::Raises, Answer::Accepts, false},
+        {"restore and none refused: the guard's manager stays alive and installed", Answer::Refuses, Answer::Refuses,
          true},
+        {"restore raises, none refused: the guard's manager stays", Answer::Raises, Answer::Refuses, true},
+        {"restore refused, none raises: the guard's manager stays", Answer::Refuses, Answer::Raises, true},
+        {"restore and none raise: the guard's manager stays", Answer::Raises, Answer::Raises, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +265,8 @@ TEST_F(ScopeGuardsTest, MeshManagerGuardWhoseRestoreIsRefusedLeavesNoDeletedMana
         {
             MeshManagerGuard guard;
             guards = meshManager();
-            c.arm();
+            arm(1, c.restore);
+            arm(2, c.none);
         }
         MESH_MANAGER* now = meshManager();
         EXPECT_EQ(now, c.managerKept ? guards : nullptr);
