@@ -1,6 +1,7 @@
 // The quorviz command line: parses the arguments and runs one command.
 #include "Commands.h"
 #include "InputError.h"
+#include "OutOfMemory.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -26,6 +27,7 @@ std::function<std::string(std::string&)> SizeCheck() {
 } // namespace
 
 int main(int argc, char** argv) {
+    QuorVizTool::ExitOnOutOfMemory();
     CLI::App app{"quorviz: renders model files through the QuorViz bridge and shows the result"};
     app.set_version_flag("--version", std::string("quorviz ") + QUORVIZ_VERSION);
     app.require_subcommand(1);

@@ -28,8 +28,14 @@ int Guarded(std::ostream& err, const std::function<int()>& command) {
     } catch (const OutputError& error) {
         err << error.what() << "\n";
         return 1;
+    } catch (const std::bad_alloc&) {
+        err << "quorviz: out of memory\n";
+        return 1;
     } catch (const std::exception& error) {
-        err << "quorviz: " << error.what() << "\n";
+        err << PrintableLine(std::string("quorviz: ") + error.what()) << "\n";
+        return 1;
+    } catch (...) {
+        err << "quorviz: unexpected failure\n";
         return 1;
     }
 }
@@ -41,23 +47,39 @@ void PrintPasses(RenderSession& session, std::ostream& out, bool report) {
     });
 }
 
-/// Makes the requested files in memory, then writes them all.
-void WriteOutputs(RenderSession& session, const std::string& glb, const std::string& png, const PictureSize& size,
-                  std::ostream& out) {
-    OutputFiles files;
-    std::string report;
-    if (!glb.empty()) {
-        std::string bytes = ExportGlb(session.Scene(), session.Renderer());
-        report += "wrote " + glb + " (" + std::to_string(bytes.size()) + " bytes)\n";
-        files.Add(glb, std::move(bytes));
+/// The outputs of a command, checked before any pass runs; the report of what was written
+/// goes to `text`.
+class Outputs {
+public:
+    Outputs(const std::vector<std::string>& inputs, const std::string& glb, const std::string& png,
+            std::ostream& standardOutput)
+        : files_(inputs, standardOutput), glb_(glb), png_(png) {
+        if (!glb_.empty()) glbNumber_ = files_.Plan(glb_);
+        if (!png_.empty()) pngNumber_ = files_.Plan(png_);
     }
-    if (!png.empty()) {
-        files.Add(png, EncodePng(RenderPicture(session.Scene(), session.Renderer(), size.width, size.height)));
-        report += "wrote " + png + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
+
+    /// Makes the requested files in memory, then writes them all.
+    void Write(RenderSession& session, const PictureSize& size, std::ostream& text) {
+        std::string report;
+        if (!glb_.empty()) {
+            std::string bytes = ExportGlb(session.Scene(), session.Renderer());
+            report += "wrote " + glb_ + " (" + std::to_string(bytes.size()) + " bytes)\n";
+            files_.Fill(glbNumber_, std::move(bytes));
+        }
+        if (!png_.empty()) {
+            files_.Fill(pngNumber_,
+                        EncodePng(RenderPicture(session.Scene(), session.Renderer(), size.width, size.height)));
+            report += "wrote " + png_ + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
+        }
+        files_.Commit();
+        text << report;
     }
-    files.Commit();
-    out << report;
-}
+
+private:
+    OutputFiles files_;
+    std::string glb_, png_;
+    std::size_t glbNumber_ = 0, pngNumber_ = 0;
+};
 
 } // namespace
 
@@ -75,24 +97,28 @@ bool ParsePictureSize(const std::string& text, PictureSize& size) {
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         const ModelData data = LoadModelFile(options.model, options.load);
+        Outputs outputs(InputFiles(data), options.glb, options.png, out);
+        // With a file on standard output, what the tool says goes to standard error.
+        std::ostream& text = options.glb == "-" || options.png == "-" ? err : out;
         RenderSession session(data, options.report);
-        PrintPasses(session, out, options.report);
-        if (options.tree) out << session.Scene().Dump();
-        WriteOutputs(session, options.glb, options.png, options.size, out);
+        PrintPasses(session, text, options.report);
+        if (options.tree) text << session.Scene().Dump();
+        outputs.Write(session, options.size, text);
         return 0;
     });
 }
 
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
-        RenderSession session(LoadDemoModel(), false);
-        PrintPasses(session, out, false);
-        out << SummariseScene(session.Scene(), session.Renderer(), session.Model());
         std::error_code error;
         std::filesystem::create_directories(options.directory, error);
         if (error) throw OutputError(options.directory + ": cannot create: " + error.message());
         const std::filesystem::path directory(options.directory);
-        WriteOutputs(session, (directory / "demo.glb").string(), (directory / "demo.png").string(), options.size, out);
+        Outputs outputs({}, (directory / "demo.glb").string(), (directory / "demo.png").string(), out);
+        RenderSession session(LoadDemoModel(), false);
+        PrintPasses(session, out, false);
+        out << SummariseScene(session.Scene(), session.Renderer(), session.Model());
+        outputs.Write(session, options.size, out);
         return 0;
     });
 }

@@ -112,6 +112,7 @@ void ReadMesh(JsonObject& object, EntityData& data, MeshFolder& meshes) {
     if (given.find('\0') != std::string::npos) reader.Fail(file.pointer, "must not contain a NUL character");
     try {
         data.meshFaces = meshes.Read(given);
+        data.meshFile = given;
     } catch (const MeshFileError& error) {
         reader.Fail(file.pointer, "cannot read mesh file " + Quoted(given) + ": " + error.what());
     }

@@ -4,6 +4,7 @@
 #include "InputError.h"
 #include "JsonDocument.h"
 #include <QuorKernel/QuorKernel.h>
+#include <new>
 
 namespace QuorVizTool {
 
@@ -67,8 +68,13 @@ KernelModel::KernelModel(const ModelData& data) : file_(data.file), source_(data
 
 KernelModel::OwnedEntities::~OwnedEntities() {
     list.init();
-    for (ENTITY* entity = list.next(); entity; entity = list.next())
-        api_del_entity(entity);
+    try {
+        for (ENTITY* entity = list.next(); entity; entity = list.next())
+            api_del_entity(entity);
+    } catch (const std::bad_alloc&) {
+        // Out of memory, most likely while the exception that ends the model unwinds: the
+        // deletion cannot be recorded, and the rest is given back when the process ends.
+    }
 }
 
 ENTITY* KernelModel::Find(const std::string& name) const {

@@ -1,5 +1,6 @@
 #include "ModelData.h"
 #include "InputError.h"
+#include <filesystem>
 
 namespace QuorVizTool {
 
@@ -34,6 +35,22 @@ const KindInfo& Info(EntityKind kind) {
 const char* KindName(EntityKind kind) { return Info(kind).name; }
 bool IsBodyKind(EntityKind kind) { return Info(kind).body; }
 bool HasSubEntities(EntityKind kind) { return Info(kind).subEntities; }
+
+std::vector<std::string> InputFiles(const ModelData& data) {
+    std::vector<std::string> files{data.file};
+    const std::filesystem::path folder = std::filesystem::path(data.file).parent_path();
+    const auto add = [&](const EntityData& entity) {
+        if (!entity.meshFile.empty()) files.push_back((folder / entity.meshFile).string());
+    };
+    for (const EntityData& entity : data.entities)
+        add(entity);
+    for (const EditStep& step : data.edits) {
+        for (const EditOp& op : step) {
+            if (op.entity) add(*op.entity);
+        }
+    }
+    return files;
+}
 
 std::optional<EntityKind> KindFromName(const std::string& name) {
     for (const KindInfo& info : kKinds) {

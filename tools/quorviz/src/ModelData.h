@@ -78,6 +78,7 @@ struct EntityData {
     bool circle = false;              ///< wire: a circle instead of a polyline
     Vec3 center, normal;              ///< circular wire (a unit normal)
     MeshFaces meshFaces;              ///< mesh: one entry per face mesh
+    std::string meshFile;             ///< mesh: the file as the model names it
     Vec3 origin, xAxis, yAxis;        ///< wcs (unit axes)
     Vec3 position;                    ///< point, vertex
     Vec3 from, to;                    ///< edge
@@ -120,5 +121,10 @@ struct ModelData {
     std::vector<EntityData> entities;
     std::vector<EditStep> edits;
 };
+
+/// The files a model was read from: the model file (a name that is no file, for a model held
+/// in memory or read from standard input, names nothing) and every mesh file, the edit steps'
+/// included, from the model file's folder.
+std::vector<std::string> InputFiles(const ModelData& data);
 
 } // namespace QuorVizTool

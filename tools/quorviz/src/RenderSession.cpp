@@ -1,4 +1,5 @@
 #include "RenderSession.h"
+#include <QELVizCore/Debug.h>
 #include <QuorKernel/Part.h>
 #include <QuorViz/QUORPARTRenderer.h>
 #include <QuorViz/QuorRenderer.h>
@@ -6,6 +7,17 @@
 #include <cstdio>
 
 namespace QuorVizTool {
+
+namespace {
+
+/// The first line of `text` that is not empty, or empty.
+std::string FirstLine(const std::string& text) {
+    const std::size_t start = text.find_first_not_of('\n');
+    if (start == std::string::npos) return std::string();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+} // namespace
 
 std::string FormatPassLine(const PassResult& pass) {
     char line[256];
@@ -29,9 +41,18 @@ RenderSession::~RenderSession() = default;
 PassResult RenderSession::RunPass() {
     PassResult pass;
     pass.number = ++passes_;
+    std::string diagnostics;
     const auto start = std::chrono::steady_clock::now();
-    pass.rendered = renderer_->Render();
+    {
+        const QELVizCore::DebugCapture capture;
+        pass.rendered = renderer_->Render();
+        diagnostics = capture.Text();
+    }
     const auto end = std::chrono::steady_clock::now();
+    // The renderer writes on its diagnostic stream only when something it drew, or the whole
+    // pass, ended in a failure: the scene is then not the model's.
+    const std::string failure = FirstLine(diagnostics);
+    if (!failure.empty()) throw PassFailure("pass " + std::to_string(pass.number) + " failed: " + failure);
     pass.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
     // The host's side of change tracking: what this pass saw is no longer news.
     if (PART* part = model_.Part()) part->clear_modified();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace QuorVizTool {
@@ -23,6 +24,14 @@ struct PassResult {
 /// "pass N: rendered|skipped entities=E bodies=B faces=F edges=D points=P ms=T".
 std::string FormatPassLine(const PassResult& pass);
 
+/// A pass the renderer could not finish as asked: it caught an exception or a kernel failure
+/// and said so on QELVizCore::dbg. `what()` is "pass N failed: " followed by the renderer's
+/// first line.
+class PassFailure : public std::runtime_error {
+public:
+    explicit PassFailure(const std::string& line) : std::runtime_error(line) {}
+};
+
 /// A model, a scene and the renderer between them, run the way a host runs them: pass 1 on
 /// the model as loaded, then one pass after each edit step, with the PART's modified flag
 /// cleared after every pass. Not thread-safe.
@@ -35,7 +44,8 @@ public:
     RenderSession(const RenderSession&) = delete;
     RenderSession& operator=(const RenderSession&) = delete;
 
-    /// Every pass of the model file, in order; `onPass` sees each as it ends.
+    /// Every pass of the model file, in order; `onPass` sees each as it ends. A pass in which
+    /// the renderer reports a failure throws PassFailure.
     void RunAll(const std::function<void(const PassResult&)>& onPass);
 
     QELVizCore::SceneBuilder& Scene() { return scene_; }

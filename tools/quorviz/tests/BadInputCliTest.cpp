@@ -3,67 +3,19 @@
 // not a single file in the output folder. Models at the very limits of what is accepted
 // render and write both files.
 #include "TemporaryFolder.h"
+#include "ToolProcess.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-struct Outcome {
-    int status = -1; ///< the exit status, or 128 + the signal that ended the tool
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// Runs the tool with `arguments` (an argument vector, no shell); stdin is `input` (empty by
-/// default), stdout and stderr go to files in `io`.
-Outcome RunTool(const std::vector<std::string>& arguments, const TemporaryFolder& io, const std::string& input = "") {
-    std::vector<std::string> words{QUORVIZ_BINARY};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    const std::string outPath = io.File("stdout"), errPath = io.File("stderr"), inPath = io.Write("stdin", input);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome outcome;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-        return outcome;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
-    return outcome;
-}
 
 std::string Repeat(const std::string& text, std::size_t count) {
     std::string out;
@@ -417,7 +369,7 @@ TEST_F(BadInputCliTest, ModelsFromStandardInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TemporaryFolder io;
-        const Outcome outcome = RunTool({"render", "-"}, io, c.input);
+        const Outcome outcome = RunTool({"render", "-"}, io, ToolRun{c.input});
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(outcome.out.rfind("pass 1: rendered", 0) == 0, c.status == 0);

@@ -1,5 +1,8 @@
 #include "ModelLoader.h"
 #include "RenderSession.h"
+#include <QuorKernel/Errors.h>
+#include <QuorKernel/Faults.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -77,4 +80,45 @@ TEST(EditPassesTest, PassLineFormat) {
     pass.counts = SceneCounts{5, 4, 3, 2, 1};
     pass.milliseconds = 1.234;
     EXPECT_EQ(FormatPassLine(pass), "pass 3: skipped entities=5 bodies=4 faces=3 edges=2 points=1 ms=1.23");
+}
+
+TEST(EditPassesTest, APassInWhichTheRendererReportsAFailureFails) {
+    using Fault = QELVizCore::AGeometryItemFactory::Fault;
+    struct Case {
+        const char* name;
+        std::function<void(RenderSession&)> arm;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"kernel exception in the walk",
+         [](RenderSession&) { quor_fault_arm_throw("api_facet_entity", 1, QUOR_INJECTED_FAULT); },
+         std::string("pass 1 failed: Exception in AQuorRenderer::Render(): ") + find_err_mess(QUOR_INJECTED_FAULT)},
+        {"standard exception making a face",
+         [](RenderSession& s) {
+             s.Scene().GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Mesh, Fault::ThrowStd);
+         },
+         "pass 1 failed: AQuorRenderer::renderFace failed : CreateMesh failed"},
+        {"other exception making a face",
+         [](RenderSession& s) {
+             s.Scene().GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Mesh, Fault::ThrowOther);
+         },
+         "pass 1 failed: AQuorRenderer::renderFace failed : Unhandled error from face face"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSession session(
+            LoadModelText(R"({"format": "quorviz-model/1", "entities": [{"kind": "block", "size": [1, 1, 1]}]})",
+                          "m.json", ""),
+            false);
+        c.arm(session);
+        int seen = 0;
+        try {
+            session.RunAll([&seen](const PassResult&) { ++seen; });
+            ADD_FAILURE() << "the pass did not fail";
+        } catch (const PassFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.line);
+        }
+        quor_faults_reset();
+        EXPECT_EQ(seen, 0);
+    }
 }
