@@ -73,7 +73,7 @@ int FuzzModelLoader(const std::uint8_t* data, std::size_t size) {
             baseline.RequireDefaults(session.Model().Stream());
             CheckScene(session.Scene(), session.Renderer(), tagsUnique);
         });
-        CheckGlb(QuorVizTool::ExportGlb(session.Scene(), session.Renderer()));
+        CheckGlb(QuorVizTool::ExportGlb(session.Scene(), session.Renderer(), session.Names()));
         CheckPng(QuorVizTool::EncodePng(
             QuorVizTool::RenderPicture(session.Scene(), session.Renderer(), kPictureWidth, kPictureHeight)));
     } catch (const QuorVizTool::InputError&) {

@@ -62,7 +62,7 @@ public:
     void Write(RenderSession& session, const PictureSize& size, std::ostream& text) {
         std::string report;
         if (!glb_.empty()) {
-            std::string bytes = ExportGlb(session.Scene(), session.Renderer());
+            std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
             report += "wrote " + glb_ + " (" + std::to_string(bytes.size()) + " bytes)\n";
             files_.Fill(glbNumber_, std::move(bytes));
         }

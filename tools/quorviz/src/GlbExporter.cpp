@@ -1,13 +1,17 @@
 #include "GlbExporter.h"
-#include "GltfModel.h"
 #include "InputError.h"
+#include "JsonText.h"
+#include "RenderIdText.h"
 #include "SceneWalk.h"
 #include <QELVizCore/UString.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
-#include <sstream>
+#include <vector>
 
 #ifndef QUORVIZ_VERSION
 #define QUORVIZ_VERSION "0"
@@ -20,7 +24,6 @@ namespace {
 using QELVizCore::NodeKind;
 using QELVizCore::RGBAColor;
 using QELVizCore::SceneNode;
-using tinygltf::Value;
 
 const char* KindText(NodeKind kind) {
     switch (kind) {
@@ -44,210 +47,481 @@ double LinearChannel(unsigned short channel) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+/// A float feature id counts exactly up to here.
+constexpr std::uint32_t kMaxFeatures = 1u << 24;
+
+/// What a merged primitive holds: curved faces (with normals), flat faces (glTF viewers
+/// shade those flat), polylines, points.
+enum class Shape { Smooth, Flat, Lines, Points };
+
+int Mode(Shape shape) {
+    switch (shape) {
+    case Shape::Lines:
+        return 1;
+    case Shape::Points:
+        return 0;
+    default:
+        return 4;
+    }
+}
+
+/// The geometry of one material and shape, merged.
+struct Bucket {
+    std::vector<float> positions, normals, features;
+    std::vector<std::uint32_t> indices;
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    std::uint32_t featureCount = 0;
+    std::uint32_t lastFeature = std::numeric_limits<std::uint32_t>::max();
+
+    std::uint32_t Vertex(const float* p, std::uint32_t feature) {
+        const auto index = static_cast<std::uint32_t>(features.size());
+        for (int k = 0; k < 3; ++k) {
+            low[k] = index == 0 ? p[k] : std::min(low[k], p[k]);
+            high[k] = index == 0 ? p[k] : std::max(high[k], p[k]);
+        }
+        positions.insert(positions.end(), p, p + 3);
+        features.push_back(static_cast<float>(feature));
+        if (feature != lastFeature) ++featureCount; // a feature's items are added together
+        lastFeature = feature;
+        return index;
+    }
+};
+
+/// Unit normals, or empty when the item has none that can be made unit, or when all are the
+/// same (a flat face).
+std::vector<float> SmoothNormals(const QELVizCore::MeshItem& item) {
+    std::vector<float> normals = item.Normals();
+    if (normals.size() != item.Positions().size()) return {};
+    bool same = true;
+    for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
+        const double length = std::sqrt(double(normals[i]) * normals[i] + double(normals[i + 1]) * normals[i + 1] +
+                                        double(normals[i + 2]) * normals[i + 2]);
+        if (!(length > 1e-12)) return {};
+        for (std::size_t k = 0; k < 3; ++k) {
+            normals[i + k] = static_cast<float>(normals[i + k] / length);
+            same = same && std::fabs(normals[i + k] - normals[k]) < 1e-6f;
+        }
+    }
+    return same ? std::vector<float>() : normals;
+}
+
+/// An outline node: a top node, a container or a top-level entity of the scene.
+struct OutlineNode {
+    std::string name;
+    std::string extras; ///< JSON object text
+    int parent = -1;    ///< outline entry
+    std::vector<int> children;
+    bool always = false;   ///< top nodes and containers; entities only with geometry
+    int index = -1;        ///< glTF node, once kept
+    std::size_t depth = 0; ///< of its render id: the length of its path
+    /// Its features: their numbers in the order of the walk, and their columns' JSON text.
+    std::vector<std::uint32_t> features;
+    std::string renderIds, entityIds, tooltips;
+};
+
 class GlbBuilder {
 public:
-    explicit GlbBuilder(QELVizCore::ARenderer& renderer) : renderer_(renderer) {
-        model_.asset.version = "2.0";
-        model_.asset.generator = std::string("quorviz ") + QUORVIZ_VERSION;
-        model_.scenes.emplace_back();
-        model_.defaultScene = 0;
-    }
+    GlbBuilder(QELVizCore::ARenderer& renderer, const EntityNames& names, std::uint64_t partId)
+        : renderer_(renderer), names_(names), partId_(partId) {}
 
-    void AddNode(const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
-        tinygltf::Node out;
-        out.name = QELVizCore::ToUtf8(node.name);
-        out.extras = Extras(node, path);
-        out.mesh = AddMesh(node);
-        const int index = static_cast<int>(model_.nodes.size());
-        parents_.resize(static_cast<std::size_t>(depth));
-        if (depth == 0) {
-            // Model space is +Z up, glTF is +Y up: a quarter turn about X on every top-level node.
-            out.rotation = {-std::sqrt(0.5), 0.0, 0.0, std::sqrt(0.5)};
-            model_.scenes[0].nodes.push_back(index);
-        } else {
-            model_.nodes[static_cast<std::size_t>(parents_.back())].children.push_back(index);
+    void Visit(const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
+        while (!open_.empty() && open_.back().first >= depth)
+            open_.pop_back();
+        // Every top node is in the outline, so every feature has an outline node.
+        if (depth == 0 || node.kind == NodeKind::Container || node.kind == NodeKind::Body) {
+            const int parent = open_.empty() ? -1 : open_.back().second;
+            open_.emplace_back(depth, AddOutline(node, path, parent));
         }
-        model_.nodes.push_back(std::move(out));
-        parents_.push_back(index);
+        if (!node.items.empty()) AddFeature(node, path, open_.back().second);
     }
 
     std::string Finish() {
-        if (!bin_.empty()) {
-            tinygltf::Buffer buffer;
-            buffer.data = std::move(bin_);
-            model_.buffers.push_back(std::move(buffer));
+        std::string json = R"({"asset":{"version":"2.0","generator":)";
+        AppendJsonString(json, std::string("quorviz ") + QUORVIZ_VERSION);
+        json += "}";
+        if (!buckets_.empty()) json += R"(,"extensionsUsed":["EXT_mesh_features"])";
+        // The geometry node comes after the outline nodes.
+        const int geometry = kept_;
+        std::vector<int> top;
+        for (std::size_t i = 0; i < outline_.size(); ++i) {
+            if (outline_[i].parent < 0 && outline_[i].index >= 0) top.push_back(outline_[i].index);
         }
-        std::ostringstream out;
-        tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToStream(&model_, out, false, true)) throw OutputError("cannot encode the GLB");
-        return out.str();
+        if (!buckets_.empty()) top.push_back(geometry);
+        json += R"(,"scene":0,"scenes":[{)";
+        if (!top.empty()) json += R"("nodes":)" + IntArray(top);
+        json += "}]";
+        if (kept_ > 0 || !buckets_.empty()) json += R"(,"nodes":[)" + Nodes() + "]";
+        NumberFeatures();
+        std::string bin;
+        if (!buckets_.empty()) json += Geometry(bin);
+        json += R"(,"extras":{"quorviz_features":{"count":)" + std::to_string(featureCount_) + R"(,"render_id":[)" +
+                Column(&OutlineNode::renderIds) + R"(],"entity_id":[)" + Column(&OutlineNode::entityIds) +
+                R"(],"tooltip":[)" + Column(&OutlineNode::tooltips) + R"(],"tooltip_templates":[)" + templateList_ +
+                "]}}}";
+        return Container(json, bin);
     }
 
 private:
-    Value Extras(const SceneNode& node, const QELVizCore::RenderId& path) {
-        Value::Object extras;
-        extras["kind"] = Value(std::string(KindText(node.kind)));
-        extras["id"] = Value(std::to_string(node.id));
-        if (node.kind == NodeKind::Container) extras["container_type"] = Value(node.type);
-        if (node.kind == NodeKind::Body) extras["entity_type"] = Value(static_cast<int>(QELVizCore::ET_BODY));
-        if (node.kind == NodeKind::Group) extras["entity_type"] = Value(node.type);
-        if (node.kind == NodeKind::Entity) {
-            if (node.parent && node.parent->kind == NodeKind::Group) extras["entity_type"] = Value(node.parent->type);
-            extras["color"] = Value(Value::Array{Value(int(node.color.red)), Value(int(node.color.green)),
-                                                 Value(int(node.color.blue)), Value(int(node.color.alpha))});
+    static std::string IntArray(const std::vector<int>& values) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out += (i ? "," : "") + std::to_string(values[i]);
+        return out + "]";
+    }
+
+    /// The kept outline nodes in the order of their glTF nodes.
+    std::vector<const OutlineNode*> KeptNodes() const {
+        std::vector<const OutlineNode*> byIndex(static_cast<std::size_t>(kept_), nullptr);
+        for (const OutlineNode& out : outline_) {
+            if (out.index >= 0) byIndex[static_cast<std::size_t>(out.index)] = &out;
         }
+        return byIndex;
+    }
+
+    /// Numbers the features anew, outline node after outline node, so that each node's
+    /// features are one run of numbers, and puts the new numbers into the vertices.
+    void NumberFeatures() {
+        std::vector<float> renumbered(featureCount_);
+        std::uint32_t next = 0;
+        for (const OutlineNode* out : KeptNodes()) {
+            for (const std::uint32_t feature : out->features)
+                renumbered[feature] = static_cast<float>(next++);
+        }
+        for (auto& entry : buckets_) {
+            for (float& feature : entry.second.features)
+                feature = renumbered[static_cast<std::size_t>(feature)];
+        }
+    }
+
+    /// One column of the feature table, in the features' final order.
+    std::string Column(std::string OutlineNode::*column) const {
+        std::string out;
+        for (const OutlineNode* node : KeptNodes()) {
+            const std::string& part = node->*column;
+            if (part.empty()) continue;
+            if (!out.empty()) out += ",";
+            out += part;
+        }
+        return out;
+    }
+
+    std::string Id(std::uint64_t id) const { return id == partId_ && partId_ != 0 ? "part" : std::to_string(id); }
+
+    /// The entity id as "FIRST/TYPE/SECOND", or empty when the node converts to none.
+    std::string EntityIdText(const QELVizCore::RenderId& path) {
         QELVizCore::EntityId entity;
         renderer_.Convert(path, entity);
-        if (entity.GetType() != QELVizCore::ET_UNKNOWN) {
-            Value::Object id;
-            id["first"] = Value(std::to_string(entity.GetFirstId()));
-            id["type"] = Value(static_cast<int>(entity.GetType()));
-            id["second"] = Value(std::to_string(entity.GetSecondId()));
-            extras["entity_id"] = Value(std::move(id));
-            extras["tooltip"] = Value(QELVizCore::ToUtf8(renderer_.GetToolTip(path)));
-        }
-        return Value(std::move(extras));
+        if (entity.GetType() == QELVizCore::ET_UNKNOWN) return std::string();
+        return Id(entity.GetFirstId()) + "/" + std::to_string(static_cast<int>(entity.GetType())) + "/" +
+               Id(entity.GetSecondId());
     }
 
-    int AddMesh(const SceneNode& node) {
-        tinygltf::Mesh mesh;
-        mesh.name = QELVizCore::ToUtf8(node.name);
+    int AddOutline(const SceneNode& node, const QELVizCore::RenderId& path, int parent) {
+        OutlineNode out;
+        out.parent = parent;
+        out.depth = path.Length();
+        out.always = node.kind != NodeKind::Body;
+        const auto named = names_.find(node.id);
+        out.name = node.kind == NodeKind::Body && named != names_.end()
+                       ? named->second
+                       : QELVizCore::ToUtf8(node.name) + (node.kind == NodeKind::Body ? " " + Id(node.id) : "");
+        out.extras = R"({"kind":")" + std::string(KindText(node.kind)) + R"(","render_id":)";
+        AppendJsonString(out.extras, FormatRenderId(path, partId_));
+        const std::string entity = EntityIdText(path);
+        if (!entity.empty()) {
+            out.extras += R"(,"entity_id":)";
+            AppendJsonString(out.extras, entity);
+            out.extras += R"(,"tooltip":)";
+            AppendJsonString(out.extras, QELVizCore::ToUtf8(renderer_.GetToolTip(path)));
+        }
+        out.extras += "}";
+        const int entry = static_cast<int>(outline_.size());
+        if (parent >= 0) outline_[static_cast<std::size_t>(parent)].children.push_back(entry);
+        outline_.push_back(std::move(out));
+        if (outline_.back().always) Keep(entry);
+        return entry;
+    }
+
+    void Keep(int entry) {
+        OutlineNode& out = outline_[static_cast<std::size_t>(entry)];
+        if (out.index < 0) out.index = kept_++;
+    }
+
+    void AddFeature(const SceneNode& node, const QELVizCore::RenderId& path, int entry) {
+        if (featureCount_ == kMaxFeatures) {
+            throw OutputError("cannot encode the GLB: more than 2^24 scene nodes hold geometry");
+        }
+        const std::uint32_t feature = featureCount_++;
+        Keep(entry);
+        OutlineNode& owner = outline_[static_cast<std::size_t>(entry)];
+        const char* comma = owner.features.empty() ? "" : ",";
+        owner.features.push_back(feature);
+        // The render id from the outline node's on, "" for the outline node itself.
+        std::string below;
+        for (std::size_t i = owner.depth; i < path.Length(); ++i)
+            below += (i > owner.depth ? "/" : "") + Id(path.Path()[i]);
+        owner.renderIds += comma;
+        AppendJsonString(owner.renderIds, below);
+        owner.entityIds += comma;
+        const std::string entity = EntityIdText(path);
+        if (entity.empty()) {
+            owner.entityIds += "null";
+        } else {
+            AppendJsonString(owner.entityIds, entity);
+        }
+        owner.tooltips += comma;
+        owner.tooltips += TooltipValue(QELVizCore::ToUtf8(renderer_.GetToolTip(path)), entity);
+
         for (const auto& item : node.items) {
-            tinygltf::Primitive primitive;
-            bool ok = false;
+            const std::uint32_t material = Material(item->GetColor());
             switch (item->Kind()) {
             case QELVizCore::GeometryKind::Mesh:
-                ok = MeshPrimitive(static_cast<const QELVizCore::MeshItem&>(*item), primitive);
+                AddMesh(static_cast<const QELVizCore::MeshItem&>(*item), material, feature);
                 break;
-            case QELVizCore::GeometryKind::Polyline: {
-                const auto& line = static_cast<const QELVizCore::PolylineItem&>(*item);
-                ok = line.PointCount() > 0;
-                if (ok) {
-                    primitive.attributes["POSITION"] = Positions(line.Points());
-                    primitive.mode = line.PointCount() > 1 ? TINYGLTF_MODE_LINE_STRIP : TINYGLTF_MODE_POINTS;
-                }
+            case QELVizCore::GeometryKind::Polyline:
+                AddPolyline(static_cast<const QELVizCore::PolylineItem&>(*item).Points(), material, feature);
                 break;
-            }
-            case QELVizCore::GeometryKind::Point: {
-                const float* p = static_cast<const QELVizCore::PointItem&>(*item).Position();
-                primitive.attributes["POSITION"] = Positions(std::vector<float>(p, p + 3));
-                primitive.mode = TINYGLTF_MODE_POINTS;
-                ok = true;
+            case QELVizCore::GeometryKind::Point:
+                BucketFor(material, Shape::Points)
+                    .Vertex(static_cast<const QELVizCore::PointItem&>(*item).Position(), feature);
                 break;
             }
-            }
-            if (!ok) continue;
-            primitive.material = Material(item->GetColor());
-            Value::Object extras;
-            extras["item_id"] = Value(std::to_string(item->Id()));
-            primitive.extras = Value(std::move(extras));
-            mesh.primitives.push_back(std::move(primitive));
         }
-        if (mesh.primitives.empty()) return -1;
-        model_.meshes.push_back(std::move(mesh));
-        return static_cast<int>(model_.meshes.size()) - 1;
     }
 
-    bool MeshPrimitive(const QELVizCore::MeshItem& item, tinygltf::Primitive& primitive) {
-        if (item.VertexCount() == 0 || item.TriangleCount() == 0) return false;
-        primitive.attributes["POSITION"] = Positions(item.Positions());
-        std::vector<float> normals = item.Normals();
-        if (normals.size() == item.Positions().size() && Normalise(normals)) {
-            primitive.attributes["NORMAL"] =
-                AddAccessor(normals.data(), normals.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                            TINYGLTF_TYPE_VEC3, item.VertexCount(), TINYGLTF_TARGET_ARRAY_BUFFER);
+    /// Tooltips repeat but for the ids in them: a tooltip whose ids, put back into a shared
+    /// template, give it again is written as the template's number; others as they are.
+    std::string TooltipValue(const std::string& tooltip, const std::string& entity) {
+        std::string first, second;
+        if (!entity.empty()) {
+            const std::size_t a = entity.find('/'), b = entity.rfind('/');
+            first = entity.substr(0, a);
+            second = entity.substr(b + 1);
         }
-        std::vector<std::uint32_t> indices(item.Indices().begin(), item.Indices().end());
-        primitive.indices =
-            AddAccessor(indices.data(), indices.size() * sizeof(std::uint32_t), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                        TINYGLTF_TYPE_SCALAR, indices.size(), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
-        primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        return true;
+        const std::string shared = Substitute(Substitute(tooltip, first, "{first}"), second, "{second}");
+        if (Substitute(Substitute(shared, "{first}", first), "{second}", second) != tooltip) {
+            std::string verbatim;
+            AppendJsonString(verbatim, tooltip);
+            return verbatim;
+        }
+        const auto found = templates_.find(shared);
+        if (found != templates_.end()) return std::to_string(found->second);
+        const int number = static_cast<int>(templates_.size());
+        templates_.emplace(shared, number);
+        if (number > 0) templateList_ += ",";
+        AppendJsonString(templateList_, shared);
+        return std::to_string(number);
     }
 
-    /// Unit normals, as glTF requires; false when one cannot be made unit (a zero normal).
-    static bool Normalise(std::vector<float>& normals) {
-        for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
-            const double length = std::sqrt(double(normals[i]) * normals[i] + double(normals[i + 1]) * normals[i + 1] +
-                                            double(normals[i + 2]) * normals[i + 2]);
-            if (!(length > 1e-12)) return false;
+    /// `text` with every `from` that stands alone (no digit or letter beside it) replaced.
+    static std::string Substitute(const std::string& text, const std::string& from, const std::string& to) {
+        if (from.empty()) return text;
+        const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        std::string out;
+        std::size_t start = 0;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+            const std::size_t end = at + from.size();
+            if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
+            out.append(text, start, at - start);
+            out += to;
+            start = end;
+        }
+        out.append(text, start, std::string::npos);
+        return out;
+    }
+
+    void AddMesh(const QELVizCore::MeshItem& item, std::uint32_t material, std::uint32_t feature) {
+        const std::vector<int>& indices = item.Indices();
+        const std::size_t count = item.VertexCount();
+        if (count == 0 || indices.empty()) return;
+        for (const int index : indices) {
+            if (index < 0 || static_cast<std::size_t>(index) >= count) return;
+        }
+        const std::vector<float> normals = SmoothNormals(item);
+        Bucket& bucket = BucketFor(material, normals.empty() ? Shape::Flat : Shape::Smooth);
+        const std::uint32_t base = static_cast<std::uint32_t>(bucket.features.size());
+        const float* positions = item.Positions().data();
+        for (std::size_t i = 0; i < count; ++i)
+            bucket.Vertex(positions + 3 * i, feature);
+        bucket.normals.insert(bucket.normals.end(), normals.begin(), normals.end());
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             for (std::size_t k = 0; k < 3; ++k)
-                normals[i + k] = static_cast<float>(normals[i + k] / length);
+                bucket.indices.push_back(base + static_cast<std::uint32_t>(indices[i + k]));
         }
-        return true;
     }
 
-    int Positions(const std::vector<float>& points) {
-        const int accessor = AddAccessor(points.data(), points.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                         TINYGLTF_TYPE_VEC3, points.size() / 3, TINYGLTF_TARGET_ARRAY_BUFFER);
-        std::vector<double> low(3, 0.0), high(3, 0.0);
-        for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                low[k] = i == 0 ? points[k] : std::min(low[k], double(points[i + k]));
-                high[k] = i == 0 ? points[k] : std::max(high[k], double(points[i + k]));
-            }
+    void AddPolyline(const std::vector<float>& points, std::uint32_t material, std::uint32_t feature) {
+        const std::size_t count = points.size() / 3;
+        if (count == 0) return;
+        if (count == 1) {
+            BucketFor(material, Shape::Points).Vertex(points.data(), feature);
+            return;
         }
-        model_.accessors[static_cast<std::size_t>(accessor)].minValues = low;
-        model_.accessors[static_cast<std::size_t>(accessor)].maxValues = high;
-        return accessor;
+        Bucket& bucket = BucketFor(material, Shape::Lines);
+        std::uint32_t previous = bucket.Vertex(points.data(), feature);
+        for (std::size_t i = 1; i < count; ++i) {
+            const std::uint32_t next = bucket.Vertex(points.data() + 3 * i, feature);
+            bucket.indices.push_back(previous);
+            bucket.indices.push_back(next);
+            previous = next;
+        }
     }
 
-    /// Appends `bytes` as a buffer view of its own (4-byte aligned) and an accessor over it.
-    int AddAccessor(const void* data, std::size_t bytes, int componentType, int type, std::size_t count, int target) {
-        while (bin_.size() % 4 != 0)
-            bin_.push_back(0);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = bin_.size();
-        view.byteLength = bytes;
-        view.target = target;
-        const auto* begin = static_cast<const unsigned char*>(data);
-        bin_.insert(bin_.end(), begin, begin + bytes);
-        model_.bufferViews.push_back(view);
+    Bucket& BucketFor(std::uint32_t material, Shape shape) { return buckets_[{material, static_cast<int>(shape)}]; }
 
-        tinygltf::Accessor accessor;
-        accessor.bufferView = static_cast<int>(model_.bufferViews.size()) - 1;
-        accessor.componentType = componentType;
-        accessor.type = type;
-        accessor.count = count;
-        model_.accessors.push_back(std::move(accessor));
-        return static_cast<int>(model_.accessors.size()) - 1;
-    }
-
-    int Material(const RGBAColor& color) {
+    std::uint32_t Material(const RGBAColor& color) {
         const std::uint64_t key = (std::uint64_t(color.red) << 48) | (std::uint64_t(color.green) << 32) |
                                   (std::uint64_t(color.blue) << 16) | color.alpha;
         const auto found = materials_.find(key);
         if (found != materials_.end()) return found->second;
-        tinygltf::Material material;
-        material.name = "color " + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
-                        std::to_string(color.blue) + "," + std::to_string(color.alpha);
+        const auto number = static_cast<std::uint32_t>(materials_.size());
+        materials_.emplace(key, number);
         const double alpha = std::min(color.alpha, static_cast<unsigned short>(255)) / 255.0;
-        material.pbrMetallicRoughness.baseColorFactor = {LinearChannel(color.red), LinearChannel(color.green),
-                                                         LinearChannel(color.blue), alpha};
-        material.pbrMetallicRoughness.metallicFactor = 0.0;
-        material.pbrMetallicRoughness.roughnessFactor = 0.6;
-        material.alphaMode = color.alpha < 255 ? "BLEND" : "OPAQUE";
-        material.doubleSided = true;
-        model_.materials.push_back(std::move(material));
-        const int index = static_cast<int>(model_.materials.size()) - 1;
-        materials_.emplace(key, index);
-        return index;
+        char text[512];
+        std::snprintf(
+            text, sizeof text,
+            R"(%s{"name":"color %u,%u,%u,%u","pbrMetallicRoughness":{"baseColorFactor":[%.6g,%.6g,%.6g,%.6g],)"
+            R"("metallicFactor":0,"roughnessFactor":0.6},"alphaMode":"%s","doubleSided":true})",
+            number ? "," : "", color.red, color.green, color.blue, color.alpha, LinearChannel(color.red),
+            LinearChannel(color.green), LinearChannel(color.blue), alpha, color.alpha < 255 ? "BLEND" : "OPAQUE");
+        materialList_ += text;
+        return number;
+    }
+
+    std::string Nodes() const {
+        std::string json;
+        std::size_t features = 0;
+        for (const OutlineNode* out : KeptNodes()) {
+            json += json.empty() ? "{" : ",{";
+            json += R"("name":)";
+            AppendJsonString(json, out->name);
+            std::vector<int> children;
+            for (int child : out->children) {
+                const int index = outline_[static_cast<std::size_t>(child)].index;
+                if (index >= 0) children.push_back(index);
+            }
+            if (!children.empty()) json += R"(,"children":)" + IntArray(children);
+            if (out->parent < 0) json += Rotation();
+            json += R"(,"extras":)" + out->extras;
+            if (!out->features.empty()) {
+                // The run of feature numbers that belong to the node.
+                json.back() = ',';
+                json +=
+                    R"("features":[)" + std::to_string(features) + "," + std::to_string(out->features.size()) + "]}";
+                features += out->features.size();
+            }
+            json += "}";
+        }
+        if (!buckets_.empty()) {
+            json += json.empty() ? "" : ",";
+            json += R"({"name":"geometry","mesh":0)" + Rotation() + "}";
+        }
+        return json;
+    }
+
+    /// Model space is +Z up, glTF is +Y up: a quarter turn about X on every top node.
+    static std::string Rotation() { return R"(,"rotation":[-0.70710678,0,0,0.70710678])"; }
+
+    /// The mesh, materials, accessors, buffer views and buffer, as JSON members; the binary
+    /// data goes to `bin`.
+    std::string Geometry(std::string& bin) {
+        std::string primitives, accessors, views;
+        int accessor = 0;
+        const auto add = [&](const void* data, std::size_t count, int components, bool indices,
+                             const std::string& bounds) {
+            const std::size_t bytes = count * components * 4;
+            views += (accessor ? "," : "") + std::string(R"({"buffer":0,"byteOffset":)") + std::to_string(bin.size()) +
+                     R"(,"byteLength":)" + std::to_string(bytes) + R"(,"target":)" + (indices ? "34963" : "34962") +
+                     "}";
+            bin.append(static_cast<const char*>(data), bytes);
+            accessors += (accessor ? "," : "") + std::string(R"({"bufferView":)") + std::to_string(accessor) +
+                         R"(,"componentType":)" + (indices ? "5125" : "5126") + R"(,"count":)" + std::to_string(count) +
+                         R"(,"type":")" + (components == 3 ? "VEC3" : "SCALAR") + "\"" + bounds + "}";
+            return accessor++;
+        };
+        for (const auto& entry : buckets_) {
+            const Bucket& bucket = entry.second;
+            const auto shape = static_cast<Shape>(entry.first.second);
+            const std::size_t vertices = bucket.features.size();
+            std::string bounds = R"(,"min":[)";
+            for (int k = 0; k < 3; ++k)
+                bounds += (k ? "," : "") + JsonFloat(bucket.low[k]);
+            bounds += R"(],"max":[)";
+            for (int k = 0; k < 3; ++k)
+                bounds += (k ? "," : "") + JsonFloat(bucket.high[k]);
+            bounds += "]";
+            std::string primitive = R"({"attributes":{"POSITION":)" +
+                                    std::to_string(add(bucket.positions.data(), vertices, 3, false, bounds));
+            if (shape == Shape::Smooth) {
+                primitive += R"(,"NORMAL":)" + std::to_string(add(bucket.normals.data(), vertices, 3, false, ""));
+            }
+            primitive += R"(,"_FEATURE_ID_0":)" + std::to_string(add(bucket.features.data(), vertices, 1, false, ""));
+            primitive += "}";
+            if (!bucket.indices.empty()) {
+                primitive +=
+                    R"(,"indices":)" + std::to_string(add(bucket.indices.data(), bucket.indices.size(), 1, true, ""));
+            }
+            primitive += R"(,"material":)" + std::to_string(entry.first.first) + R"(,"mode":)" +
+                         std::to_string(Mode(shape)) +
+                         R"(,"extensions":{"EXT_mesh_features":{"featureIds":[{"featureCount":)" +
+                         std::to_string(bucket.featureCount) + R"(,"attribute":0}]}}})";
+            primitives += (primitives.empty() ? "" : ",") + primitive;
+        }
+        return R"(,"meshes":[{"name":"geometry","primitives":[)" + primitives + R"(]}],"materials":[)" + materialList_ +
+               R"(],"accessors":[)" + accessors + R"(],"bufferViews":[)" + views + R"(],"buffers":[{"byteLength":)" +
+               std::to_string(bin.size()) + "}]";
+    }
+
+    /// The GLB container: header, JSON chunk (padded with spaces), binary chunk (with zeros).
+    static std::string Container(std::string& json, std::string& bin) {
+        while (json.size() % 4 != 0)
+            json += ' ';
+        while (bin.size() % 4 != 0)
+            bin += '\0';
+        const std::size_t total = 12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size());
+        if (total > std::numeric_limits<std::uint32_t>::max()) {
+            throw OutputError("cannot encode the GLB: it would exceed 4 GiB");
+        }
+        std::string out;
+        out.reserve(total);
+        const auto word = [&out](std::uint32_t value) {
+            for (int k = 0; k < 4; ++k)
+                out += static_cast<char>((value >> (8 * k)) & 0xff);
+        };
+        out += "glTF";
+        word(2);
+        word(static_cast<std::uint32_t>(total));
+        word(static_cast<std::uint32_t>(json.size()));
+        word(0x4E4F534A); // JSON
+        out += json;
+        if (!bin.empty()) {
+            word(static_cast<std::uint32_t>(bin.size()));
+            word(0x004E4942); // BIN
+            out += bin;
+        }
+        return out;
     }
 
     QELVizCore::ARenderer& renderer_;
-    tinygltf::Model model_;
-    std::vector<unsigned char> bin_;
-    std::vector<int> parents_; ///< glTF node index by depth, along the walk
-    std::map<std::uint64_t, int> materials_;
+    const EntityNames& names_;
+    std::uint64_t partId_;
+    std::vector<OutlineNode> outline_;
+    std::vector<std::pair<int, int>> open_; ///< (depth, outline entry) of the open outline nodes
+    int kept_ = 0;
+    std::uint32_t featureCount_ = 0;
+    std::string templateList_, materialList_;
+    std::map<std::string, int> templates_;
+    std::map<std::uint64_t, std::uint32_t> materials_;
+    std::map<std::pair<std::uint32_t, int>, Bucket> buckets_;
 };
 
 } // namespace
 
-std::string ExportGlb(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer) {
-    GlbBuilder builder(renderer);
+std::string ExportGlb(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer,
+                      const EntityNames& names) {
+    GlbBuilder builder(renderer, names, FindPartId(scene.Root()));
     WalkScene(scene.Root(), [&builder](const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
-        builder.AddNode(node, path, depth);
+        builder.Visit(node, path, depth);
     });
     return builder.Finish();
 }

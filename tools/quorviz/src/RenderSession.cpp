@@ -1,4 +1,5 @@
 #include "RenderSession.h"
+#include "EntityTags.h"
 #include <QELVizCore/Debug.h>
 #include <QuorKernel/Part.h>
 #include <QuorViz/QUORPARTRenderer.h>
@@ -37,6 +38,13 @@ RenderSession::RenderSession(const ModelData& data, bool reportMode) : edits_(da
 }
 
 RenderSession::~RenderSession() = default;
+
+EntityNames RenderSession::Names() const {
+    EntityNames names;
+    for (const auto& named : model_.Names())
+        names.emplace(EntityTag(named.second), named.first);
+    return names;
+}
 
 PassResult RenderSession::RunPass() {
     PassResult pass;

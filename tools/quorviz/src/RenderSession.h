@@ -1,4 +1,5 @@
 #pragma once
+#include "GlbExporter.h"
 #include "KernelModel.h"
 #include "ModelData.h"
 #include "SceneCounts.h"
@@ -51,6 +52,8 @@ public:
     QELVizCore::SceneBuilder& Scene() { return scene_; }
     QuorViz::AQuorRenderer& Renderer() { return *renderer_; }
     const KernelModel& Model() const { return model_; }
+    /// The model's names of its live named entities, by their tags in the scene.
+    EntityNames Names() const;
 
 private:
     PassResult RunPass();

@@ -1,5 +1,5 @@
-// Where the tool's files go, by what the output path names, and what a signal or a failed
-// run leaves behind.
+// The tool's files: where they go, by what the output path names; what a signal or a failed
+// run leaves behind; the same bytes at every run.
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
 #include <cerrno>
@@ -166,6 +166,20 @@ TEST_F(OutputPathsCliTest, ASignalWhileWritingRemovesTheTemporaryFile) {
         EXPECT_EQ(outcome.status, 128 + signal);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"m.json", "pipe.png", "tri.stl"}));
     }
+}
+
+TEST_F(OutputPathsCliTest, EveryRunWritesTheSameBytes) {
+    // The model lies at another address at every run, and the part's id is that address.
+    std::string glb[2], png[2];
+    for (int run = 0; run < 2; ++run) {
+        const Outcome outcome = Render(folder.File("s.glb"), folder.File("s.png"));
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        glb[run] = ReadFile(folder.File("s.glb"));
+        png[run] = ReadFile(folder.File("s.png"));
+    }
+    EXPECT_TRUE(IsGlb(glb[0]));
+    EXPECT_TRUE(glb[0] == glb[1]) << "the GLBs differ";
+    EXPECT_TRUE(png[0] == png[1]) << "the pictures differ";
 }
 
 #if defined(__SANITIZE_ADDRESS__)
