@@ -3,7 +3,6 @@
 #include <QELVizCore/Color.h>
 #include <QELVizCore/Ids.h>
 #include <QELVizCore/Renderer.h>
-#include <QELVizCore/UString.h>
 #include <QuorKernel/Values.h>
 #include <QuorWin32/CriticalSection.h>
 #include <cstdint>
@@ -94,7 +93,7 @@ public:
     float GetGeometryRadius() const override;
     void GetGeometryBox(float* out) const override;
     /// "Label\ntarget id: N\nowner id: M" and the other forms; empty when the node does not convert.
-    QELVizCore::UString GetToolTip(const QELVizCore::RenderId& node) override;
+    std::basic_string<unsigned short> GetToolTip(const QELVizCore::RenderId& node) override;
 
 protected:
     AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId);

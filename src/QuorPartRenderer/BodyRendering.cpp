@@ -1,5 +1,6 @@
 #include "KernelRelease.h"
 #include "SceneItems.h"
+#include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/Debug.h>
 #include <QELVizCore/RenderingOptions.h>
@@ -36,7 +37,7 @@ struct DeleteFacets {
 /// when it opened; the group is closed before this returns.
 template <class Fill>
 void inGroup(QELVizCore::SceneBuilder* scene, QELVizCore::EntityType type, const char* name, Fill&& fill) {
-    const QELVizCore::EntityTypeContext group(scene, type, QELVizCore::ToUString(name));
+    const QELVizCore::EntityTypeContext group(scene, type, sceneText(name));
     if (group.IsOK()) fill();
 }
 
@@ -57,7 +58,7 @@ void addEntityNodes(QELVizCore::SceneBuilder* scene, ENTITY* entity, Listing lis
                     TagOf&& tagOf, Emit&& emit) {
     ENTITY_LIST entities;
     listing(entity, entities, 0, nullptr);
-    const QELVizCore::UString name = QELVizCore::ToUString(style.name);
+    const SceneText name = sceneText(style.name);
     entities.init();
     for (ENTITY* member = entities.next(); member != nullptr; member = entities.next()) {
         const std::uint64_t tag = tagOf(member);

@@ -1,4 +1,5 @@
 #include "SceneItems.h"
+#include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/GeometryItems.h>
 #include <QuorKernel/Topology.h>
@@ -33,8 +34,7 @@ bool AQuorRenderer::renderWCS(WCS* wcs) {
     const double length = axisLength(GetGeometryBox());
     const QELposition origin = wcs->origin();
     for (const Axis& axis : axes) {
-        const QELVizCore::EntityContext node(getSceneBuilder(), axis.nodeId, QELVizCore::ToUString(axis.name), true,
-                                             axis.color);
+        const QELVizCore::EntityContext node(getSceneBuilder(), axis.nodeId, sceneText(axis.name), true, axis.color);
         if (!node.IsOK()) continue;
         const QELposition end = origin + normalise((wcs->*axis.direction)()) * length;
         const float points[6] = {static_cast<float>(origin.x()), static_cast<float>(origin.y()),

@@ -1,5 +1,6 @@
 #include "PointTransform.h"
 #include "SceneItems.h"
+#include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/Debug.h>
 #include <QELVizCore/GeometryItems.h>
@@ -47,7 +48,7 @@ bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
     const int faceCount = body.num_faces();
     QELVizCore::RGBAColor color = renderingOptionsOf(getSceneBuilder()).GetDefaultFaceColor();
     getEntityRGBAColor(&body, color);
-    const QELVizCore::EntityTypeContext faces(getSceneBuilder(), QELVizCore::ET_FACE, QELVizCore::ToUString("faces"));
+    const QELVizCore::EntityTypeContext faces(getSceneBuilder(), QELVizCore::ET_FACE, sceneText("faces"));
     if (!faces.IsOK()) return false;
 
     // Drawn in the model frame, like every other body and like the extent that counts it.

@@ -1,4 +1,5 @@
 #include "NamedAttributes.h"
+#include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/View.h>
@@ -55,7 +56,7 @@ bool AQuorRenderer::renderQUORPart() {
     getHistoryStreamImpl(stream);
     const HistoryStreamGuard history(stream);
 
-    const QELVizCore::ContainerContext container(scene, partId, QELVizCore::ToUString("PART"), QELVizCore::CT_PART);
+    const QELVizCore::ContainerContext container(scene, partId, sceneText("PART"), QELVizCore::CT_PART);
     if (!container.IsOK()) return false;
     scene->GetCurrentRenderId(partRenderId);
 
@@ -66,7 +67,7 @@ bool AQuorRenderer::renderQUORPart() {
         const std::uint64_t tag = tagEntity(entity);
         const bool shown = !isHiddenByAttributes(entity);
         const BodyKind kind = bodyKindOf(entity);
-        const QELVizCore::BodyContext node(scene, tag, QELVizCore::ToUString(nodeNameOf(kind)));
+        const QELVizCore::BodyContext node(scene, tag, sceneText(nodeNameOf(kind)));
         if (!node.IsOK() || !shown) continue;
 
         QELVizCore::RenderId path;

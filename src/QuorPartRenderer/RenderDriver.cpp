@@ -1,5 +1,6 @@
 #include "CriticalSectionScope.h"
 #include "FailureLines.h"
+#include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/View.h>
@@ -38,14 +39,14 @@ bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, 
         return walk();
     };
     if (!atRoot && parent.Length() >= 2) {
-        const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("QUORPart"));
+        const QELVizCore::SceneContext node(scene, Node::RootNodeId, sceneText("QUORPart"));
         if (node.IsOK()) return walkHere();
         parent = QELVizCore::RenderId();
         return false;
     }
     const QELVizCore::ConstructionContext construction(scene);
     if (!construction.IsOK()) return false;
-    const QELVizCore::SceneContext node(scene, Node::RootNodeId, QELVizCore::ToUString("ROOT"));
+    const QELVizCore::SceneContext node(scene, Node::RootNodeId, sceneText("ROOT"));
     if (!node.IsOK()) return false;
     atRoot = true;
     return walkHere();

@@ -1,3 +1,4 @@
+#include "SceneText.h"
 #include <QuorViz/AQuorRenderer.h>
 #include <cstdio>
 #include <cwchar>
@@ -7,8 +8,6 @@
 namespace QuorViz {
 
 namespace {
-
-using QELVizCore::UString;
 
 /// How a kind of entity is described: label and both ids, label and the target id, the
 /// second renderer's text (else the bare label), or the bare label "Unknown".
@@ -90,38 +89,37 @@ template <> struct IdLineFormat<char> {
     }
 };
 
-/// Where wchar_t holds the 16-bit characters of a UString the wide formatting writes them
+/// Where wchar_t holds the 16-bit characters of a SceneText the wide formatting writes them
 /// directly; elsewhere the same (ASCII) text is formatted narrow and widened.
-using IdLineChar = std::conditional_t<sizeof(wchar_t) == sizeof(UString::value_type), wchar_t, char>;
+using IdLineChar = std::conditional_t<sizeof(wchar_t) == sizeof(SceneText::value_type), wchar_t, char>;
 
 /// The id line of the model or other treatment, formatted into a zeroed buffer of idLineLimit
 /// characters. The other format ignores `owner`.
-UString formatIdLine(Treatment treatment, unsigned long long target, unsigned long long owner) {
+SceneText formatIdLine(Treatment treatment, unsigned long long target, unsigned long long owner) {
     using Format = IdLineFormat<IdLineChar>;
     IdLineChar buffer[idLineLimit] = {};
     Format::print(buffer, Format::of(treatment), target, owner);
     const std::basic_string<IdLineChar> text(buffer);
-    return UString(text.begin(), text.end());
+    return SceneText(text.begin(), text.end());
 }
 
 } // namespace
 
-UString AQuorRenderer::GetToolTip(const QELVizCore::RenderId& node) {
+SceneText AQuorRenderer::GetToolTip(const QELVizCore::RenderId& node) {
     QELVizCore::EntityId id;
-    if (!Convert(node, id)) return UString();
+    if (!Convert(node, id)) return SceneText();
     const Description description = describe(id.GetType());
     switch (description.treatment) {
     case Treatment::Annotation:
         if (pmiRenderer) return pmiRenderer->GetToolTip(node);
-        return QELVizCore::ToUString(description.label);
+        return sceneText(description.label);
     case Treatment::Fallback:
-        return QELVizCore::ToUString(description.label);
+        return sceneText(description.label);
     case Treatment::Model:
     case Treatment::Other:
         break;
     }
-    return QELVizCore::ToUString(description.label) +
-           formatIdLine(description.treatment, id.GetFirstId(), id.GetSecondId());
+    return sceneText(description.label) + formatIdLine(description.treatment, id.GetFirstId(), id.GetSecondId());
 }
 
 } // namespace QuorViz

@@ -1,4 +1,5 @@
 #include "SceneItems.h"
+#include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/Debug.h>
 #include <QELVizCore/GeometryItems.h>
@@ -48,7 +49,7 @@ bool AQuorRenderer::renderPoint(APOINT* point) {
     const std::uint64_t tag = tagEntity(point);
     getEntityRGBAColor(point, color);
     color.alpha = 255;
-    const QELVizCore::EntityContext node(getSceneBuilder(), tag, QELVizCore::ToUString("v"), true, color);
+    const QELVizCore::EntityContext node(getSceneBuilder(), tag, sceneText("v"), true, color);
     if (!node.IsOK()) return false;
     return emitPoint(*this, point, tag, point->coords(), color, "AQuorRenderer::renderPoint failed");
 }
