@@ -1,5 +1,5 @@
 #pragma once
-#include <QuorKernel/Memory.h>
+#include <QuorKernel/Accounting.h>
 #include <gtest/gtest.h>
 
 /// The kernel's live allocation blocks relative to a starting point.

@@ -1,8 +1,9 @@
 #include "ApiChecks.h"
 #include "AttributeLinks.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Attributes.h"
-#include "QuorKernel/Faults.h"
+#include "QuorKernel/Construction.h"
 
 #include <cstring>
 

@@ -1,3 +1,4 @@
+#include "EntityRecords.h"
 #include "Membership.h"
 #include "QuorKernel/Topology.h"
 
@@ -20,10 +21,26 @@ void remove_member(ENTITY* holder, quor_member_set& members, ENTITY* member) {
 
 } // namespace
 
-void QELCOLLECTION::add(ENTITY* member) { add_member(this, members_, member); }
+QELCOLLECTION::QELCOLLECTION() { quor_records::make<quor_member_set>(room_); }
 
-void QELCOLLECTION::remove(ENTITY* member) { remove_member(this, members_, member); }
+QELCOLLECTION::~QELCOLLECTION() { quor_records::end<quor_member_set>(room_); }
 
-void QELGROUP::add(ENTITY* member) { add_member(this, members_, member); }
+void QELCOLLECTION::add(ENTITY* member) { add_member(this, members_rw(*this), member); }
 
-void QELGROUP::remove(ENTITY* member) { remove_member(this, members_, member); }
+void QELCOLLECTION::remove(ENTITY* member) { remove_member(this, members_rw(*this), member); }
+
+int QELCOLLECTION::member_count() const { return members_of(*this).size(); }
+
+void QELCOLLECTION::init() const { members_of(*this).init(); }
+
+ENTITY* QELCOLLECTION::next() const { return members_of(*this).next(); }
+
+QELGROUP::QELGROUP() { quor_records::make<quor_member_set>(room_); }
+
+QELGROUP::~QELGROUP() { quor_records::end<quor_member_set>(room_); }
+
+void QELGROUP::add(ENTITY* member) { add_member(this, members_rw(*this), member); }
+
+void QELGROUP::remove(ENTITY* member) { remove_member(this, members_rw(*this), member); }
+
+const std::vector<ENTITY*>& QELGROUP::members() const { return members_of(*this).items(); }

@@ -1,12 +1,21 @@
 #include "QuorKernel/Entity.h"
 
 #include "DefaultHistory.h"
+#include "EntityRecords.h"
 #include "Posting.h"
 #include "QuorKernel/Topology.h"
 
-ENTITY::ENTITY() : stream_(default_history()) { post_bulletin(this, CREATE_BULLETIN); }
+ENTITY::ENTITY() : stream_(default_history()) {
+    quor_records::make<EntityAttributes>(entity_room_);
+    post_bulletin(this, CREATE_BULLETIN);
+}
 
-ENTITY::~ENTITY() = default;
+ENTITY::~ENTITY() { quor_records::end<EntityAttributes>(entity_room_); }
+
+quor_children<ATTRIB> ENTITY::attributes() const {
+    const EntityAttributes& attributes = attributes_of(*this);
+    return quor_children<ATTRIB>(attributes.data(), attributes.size());
+}
 
 void ENTITY::backup() { post_bulletin(this, CHANGE_BULLETIN); }
 

@@ -2,9 +2,10 @@
 
 #include "Angles.h"
 #include "ApiChecks.h"
+#include "EntityRecords.h"
+#include "FaultPoints.h"
 #include "KindCast.h"
 #include "QuorKernel/Api.h"
-#include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
 #include "TopologyWalk.h"
 
@@ -221,12 +222,12 @@ bool entity_box(ENTITY* e, BoxFrame frame, QELbox& box) {
         return walk(box);
     }
     const auto* body = static_cast<const BODY*>(e);
-    return (frame == BoxFrame::model ? body->placed_box() : body->local_box()).get(box, walk);
+    return (frame == BoxFrame::model ? placed_box(*body) : local_box(*body)).get(box, walk);
 }
 
 void forget_owner_boxes(ENTITY* e) {
     ENTITY* top = get_owner(e);
-    if (is_BODY(top)) static_cast<BODY*>(top)->forget_boxes();
+    if (is_BODY(top)) forget_boxes(*static_cast<BODY*>(top));
 }
 
 outcome api_get_entity_box(ENTITY* e, QELposition& low, QELposition& high, QELbox_options*, QUOR_OPTIONS*) {

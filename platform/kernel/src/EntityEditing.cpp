@@ -1,7 +1,7 @@
 #include "ApiChecks.h"
 #include "Deletion.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Construction.h"
-#include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
 
 namespace {

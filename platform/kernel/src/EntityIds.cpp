@@ -1,8 +1,8 @@
 #include "ApiChecks.h"
 #include "DefaultHistory.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Entity.h"
-#include "QuorKernel/Faults.h"
 #include "QuorKernel/History.h"
 
 #include <atomic>

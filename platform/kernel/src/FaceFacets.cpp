@@ -1,7 +1,11 @@
+#include "EntityRecords.h"
 #include "QuorKernel/Faceting.h"
 #include "QuorKernel/Topology.h"
 
-FACE::~FACE() { delete mesh_; }
+FACE::~FACE() {
+    delete mesh_;
+    quor_records::end<FaceLoops>(room_);
+}
 
 void FACE::set_mesh(SEQUENTIAL_MESH* mesh) {
     SEQUENTIAL_MESH* old = mesh_;

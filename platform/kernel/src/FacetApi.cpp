@@ -3,13 +3,14 @@
 #include "ApiChecks.h"
 #include "CurrentMeshManager.h"
 #include "EdgeChains.h"
+#include "EntityRecords.h"
 #include "Faceter.h"
+#include "FaultPoints.h"
 #include "KindCast.h"
 #include "Prefetch.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/EntityList.h"
 #include "QuorKernel/Faceting.h"
-#include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
 #include "ThreadScratch.h"
 #include "TopologyWalk.h"
@@ -83,7 +84,7 @@ public:
                 widen(vertex->geometry(), sizeof(APOINT));
             }
         }
-        body.footprint().keep(low, high);
+        footprint(body).keep(low, high);
     }
 
     void clear() {
@@ -109,9 +110,9 @@ private:
     /// instead of one per face, loop, coedge and cache line.
     void add_face_edges() {
         gather_level(
-            faces, loops_, [](const FACE& face) -> const auto& { return face.loops(); });
+            faces, loops_, [](const FACE& face) -> const auto& { return loops_of(face); });
         gather_level(
-            loops_, coedges_, [](const LOOP& loop) -> const auto& { return loop.coedges(); });
+            loops_, coedges_, [](const LOOP& loop) -> const auto& { return coedges_of(loop); });
         for (const COEDGE* coedge : coedges_)
             prefetch_object(coedge);
         for (const COEDGE* coedge : coedges_)
@@ -125,7 +126,7 @@ private:
             prefetch_object(edge->geometry());
             prefetch_object(edge->start());
             prefetch_object(edge->end());
-            __builtin_prefetch(edge->coedges().data());
+            __builtin_prefetch(coedges_of(*edge).data());
         }
     }
 
@@ -238,7 +239,7 @@ struct Stretch {
 
 /// The footprint of `body`, empty when it is longer than the limit.
 Stretch usable_footprint(const BODY& body) {
-    const quor_memory_span& footprint = body.footprint();
+    const quor_memory_span& footprint = ::footprint(body);
     const std::size_t bytes = footprint.bytes();
     return {footprint.low(), bytes <= kFootprintLimit ? bytes : 0};
 }

@@ -1,6 +1,6 @@
 #include "ApiChecks.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Construction.h"
-#include "QuorKernel/Faults.h"
 #include "RawMesh.h"
 
 namespace {

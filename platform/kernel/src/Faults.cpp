@@ -1,4 +1,5 @@
 #include "QuorKernel/Faults.h"
+#include "FaultPoints.h"
 
 #include "QuorKernel/Errors.h"
 

@@ -1,7 +1,7 @@
 #include "Angles.h"
 #include "ApiChecks.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Construction.h"
-#include "QuorKernel/Faults.h"
 #include "TopologyBuilder.h"
 
 #include <cmath>

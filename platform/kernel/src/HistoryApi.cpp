@@ -1,6 +1,7 @@
 #include "DefaultHistory.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Api.h"
-#include "QuorKernel/Faults.h"
+#include "QuorKernel/Construction.h"
 #include "QuorKernel/History.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "QuorKernel/MemberSet.h"
+#include "MemberSet.h"
 
 #include "NextHeld.h"
 

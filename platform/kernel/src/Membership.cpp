@@ -1,6 +1,6 @@
 #include "Membership.h"
 
-#include "QuorKernel/MemberSet.h"
+#include "MemberSet.h"
 
 #include <mutex>
 #include <unordered_map>

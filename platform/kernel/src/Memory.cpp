@@ -1,6 +1,7 @@
 #include "QuorKernel/Memory.h"
+#include "QuorKernel/Accounting.h"
 
-#include "QuorKernel/SmallBlocks.h"
+#include "SmallBlocks.h"
 
 #include <atomic>
 #include <new>

@@ -1,7 +1,7 @@
 #include "CurrentMeshManager.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Faceting.h"
-#include "QuorKernel/Faults.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "ApiChecks.h"
+#include "FaultPoints.h"
 #include "QuorKernel/Construction.h"
-#include "QuorKernel/Faults.h"
 #include "TopologyBuilder.h"
 
 // Sheet: one PLANE face in z = 0 with normal +z, its single loop the four corners

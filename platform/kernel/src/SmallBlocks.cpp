@@ -1,4 +1,4 @@
-#include "QuorKernel/SmallBlocks.h"
+#include "SmallBlocks.h"
 
 #include <cstdlib>
 #include <mutex>

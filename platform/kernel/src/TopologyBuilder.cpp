@@ -1,6 +1,7 @@
 #include "TopologyBuilder.h"
 
 #include "Angles.h"
+#include "EntityRecords.h"
 
 #include <cmath>
 
@@ -51,8 +52,8 @@ COEDGE* TopologyBuilder::coedge(EDGE* edge, bool reversed, bool with_pcurve) {
 
 void TopologyBuilder::add_loop(FACE* face, const std::vector<COEDGE*>& coedges) {
     auto* loop = new LOOP;
-    link_children(loop, loop->coedges_rw(), coedges);
-    link_children(face, face->loops_rw(), {loop});
+    link_children(loop, coedges_rw(*loop), coedges);
+    link_children(face, loops_rw(*face), {loop});
 }
 
 FACE* TopologyBuilder::polygon_face(const std::vector<VERTEX*>& ring, const QELunit_vector& normal) {
@@ -115,9 +116,9 @@ BODY* shell_body(const std::vector<FACE*>& faces, TopologyBuilder& builder) {
     auto* body = new BODY;
     auto* lump = new LUMP;
     auto* shell = new SHELL;
-    link_children(shell, shell->faces_rw(), faces);
-    link_children(lump, lump->shells_rw(), {shell});
-    link_children(body, body->lumps_rw(), {lump});
+    link_children(shell, faces_rw(*shell), faces);
+    link_children(lump, shells_rw(*lump), {shell});
+    link_children(body, lumps_rw(*body), {lump});
     builder.adopt_into(body);
     return body;
 }
@@ -125,8 +126,8 @@ BODY* shell_body(const std::vector<FACE*>& faces, TopologyBuilder& builder) {
 BODY* wire_body(const std::vector<COEDGE*>& coedges, TopologyBuilder& builder) {
     auto* body = new BODY;
     auto* wire = new WIRE;
-    link_children(wire, wire->coedges_rw(), coedges);
-    link_children(body, body->wires_rw(), {wire});
+    link_children(wire, coedges_rw(*wire), coedges);
+    link_children(body, wires_rw(*body), {wire});
     builder.adopt_into(body);
     return body;
 }

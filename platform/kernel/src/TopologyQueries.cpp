@@ -1,6 +1,6 @@
+#include "FaultPoints.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/EntityList.h"
-#include "QuorKernel/Faults.h"
 #include "QuorKernel/Topology.h"
 #include "TopologyWalk.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "QuorKernel/Topology.h"
+#include "EntityRecords.h"
 
 /// Walks through the structure shared by the topology queries, boxes and faceting. Each goes
 /// in the order of the structure and visits what it meets, repeats included.
@@ -8,15 +8,15 @@
 template <typename Visit> void for_each_face_below(ENTITY* e, const Visit& visit) {
     switch (e->entity_type()) {
     case QUOR_BODY_TYPE:
-        for (LUMP* lump : static_cast<BODY*>(e)->lumps())
+        for (LUMP* lump : record_of_body(*static_cast<BODY*>(e)).lumps)
             for_each_face_below(lump, visit);
         break;
     case QUOR_LUMP_TYPE:
-        for (SHELL* shell : static_cast<LUMP*>(e)->shells())
+        for (SHELL* shell : shells_of(*static_cast<LUMP*>(e)))
             for_each_face_below(shell, visit);
         break;
     case QUOR_SHELL_TYPE:
-        for (FACE* face : static_cast<SHELL*>(e)->faces())
+        for (FACE* face : faces_of(*static_cast<SHELL*>(e)))
             visit(face);
         break;
     default:
@@ -32,12 +32,12 @@ template <typename Coedges, typename Visit> void for_each_coedge_edge(const Coed
 
 /// `visit(EDGE*)` for the edge of each coedge of each loop of `face`.
 template <typename Visit> void for_each_face_edge(const FACE& face, const Visit& visit) {
-    for (const LOOP* loop : face.loops())
-        for_each_coedge_edge(loop->coedges(), visit);
+    for (const LOOP* loop : loops_of(face))
+        for_each_coedge_edge(coedges_of(*loop), visit);
 }
 
 /// `visit(EDGE*)` for the edge of each coedge of each wire of `body`.
 template <typename Visit> void for_each_wire_edge(const BODY& body, const Visit& visit) {
-    for (const WIRE* wire : body.wires())
-        for_each_coedge_edge(wire->coedges(), visit);
+    for (const WIRE* wire : record_of_body(body).wires)
+        for_each_coedge_edge(coedges_of(*wire), visit);
 }

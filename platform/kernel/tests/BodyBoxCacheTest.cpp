@@ -1,3 +1,4 @@
+#include "EntityRecords.h"
 #include "FacetFixtures.h"
 
 #include <thread>
@@ -78,24 +79,24 @@ TEST_F(ScopedHistoryTest, KeptBodyBoxFollowsEveryChange) {
          nothing},
         {"colour", false, nothing, [](BODY* b) { EXPECT_TRUE(api_rh_set_entity_rgb(b, rgb_color(1, 0, 0)).ok()); },
          nothing},
-        {"lump added", false, nothing, [&](BODY* b) { b->lumps_rw().push_back(donor->lumps().front()); },
-         [](BODY* b) { b->lumps_rw().pop_back(); }},
-        {"lump removed", false, [&](BODY* b) { b->lumps_rw().push_back(donor->lumps().front()); },
-         [](BODY* b) { b->lumps_rw().pop_back(); }, nothing},
-        {"shell added", false, nothing, [&](BODY* b) { b->lumps().front()->shells_rw().push_back(shell_of(donor)); },
-         [](BODY* b) { b->lumps().front()->shells_rw().pop_back(); }},
-        {"face added", false, nothing, [&](BODY* b) { shell_of(b)->faces_rw().push_back(face_of(donor)); },
-         [](BODY* b) { shell_of(b)->faces_rw().pop_back(); }},
-        {"loop added", false, nothing, [&](BODY* b) { face_of(b)->loops_rw().push_back(loop_of(donor)); },
-         [](BODY* b) { face_of(b)->loops_rw().pop_back(); }},
+        {"lump added", false, nothing, [&](BODY* b) { lumps_rw(*b).push_back(donor->lumps().front()); },
+         [](BODY* b) { lumps_rw(*b).pop_back(); }},
+        {"lump removed", false, [&](BODY* b) { lumps_rw(*b).push_back(donor->lumps().front()); },
+         [](BODY* b) { lumps_rw(*b).pop_back(); }, nothing},
+        {"shell added", false, nothing, [&](BODY* b) { shells_rw(*b->lumps().front()).push_back(shell_of(donor)); },
+         [](BODY* b) { shells_rw(*b->lumps().front()).pop_back(); }},
+        {"face added", false, nothing, [&](BODY* b) { faces_rw(*shell_of(b)).push_back(face_of(donor)); },
+         [](BODY* b) { faces_rw(*shell_of(b)).pop_back(); }},
+        {"loop added", false, nothing, [&](BODY* b) { loops_rw(*face_of(b)).push_back(loop_of(donor)); },
+         [](BODY* b) { loops_rw(*face_of(b)).pop_back(); }},
         {"coedge added", false, nothing,
-         [&](BODY* b) { loop_of(b)->coedges_rw().push_back(loop_of(donor)->coedges()[1]); },
-         [](BODY* b) { loop_of(b)->coedges_rw().pop_back(); }},
-        {"wire added", false, nothing, [&](BODY* b) { b->wires_rw().push_back(donor_wire->wires().front()); },
-         [](BODY* b) { b->wires_rw().pop_back(); }},
+         [&](BODY* b) { coedges_rw(*loop_of(b)).push_back(loop_of(donor)->coedges()[1]); },
+         [](BODY* b) { coedges_rw(*loop_of(b)).pop_back(); }},
+        {"wire added", false, nothing, [&](BODY* b) { wires_rw(*b).push_back(donor_wire->wires().front()); },
+         [](BODY* b) { wires_rw(*b).pop_back(); }},
         {"coedge added to a wire", true, nothing,
-         [&](BODY* b) { b->wires().front()->coedges_rw().push_back(donor_wire->wires().front()->coedges()[1]); },
-         [](BODY* b) { b->wires().front()->coedges_rw().pop_back(); }},
+         [&](BODY* b) { coedges_rw(*b->wires().front()).push_back(donor_wire->wires().front()->coedges()[1]); },
+         [](BODY* b) { coedges_rw(*b->wires().front()).pop_back(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +124,7 @@ TEST_F(ScopedHistoryTest, FacetingFollowsAChangedLocalBox) {
     ASSERT_TRUE(api_facet_entity(cylinder, &relative).ok());
     const std::size_t small_box_points = read_chain(circle).size();
 
-    cylinder->lumps_rw().push_back(donor->lumps().front());
+    lumps_rw(*cylinder).push_back(donor->lumps().front());
     ASSERT_TRUE(api_facet_entity(cylinder, &relative).ok());
     const std::size_t large_box_points = read_chain(circle).size();
     const QELbox local = walked_box(cylinder); // the cylinder is not placed: local is model
@@ -133,7 +134,7 @@ TEST_F(ScopedHistoryTest, FacetingFollowsAChangedLocalBox) {
     ASSERT_TRUE(api_facet_entity(cylinder, &absolute).ok());
     EXPECT_EQ(large_box_points, read_chain(circle).size());
     EXPECT_LT(large_box_points, small_box_points);
-    cylinder->lumps_rw().pop_back();
+    lumps_rw(*cylinder).pop_back();
 }
 
 // Threads boxing the same fresh bodies race to fill their kept boxes; all see the walked box.

@@ -1,3 +1,4 @@
+#include "EntityRecords.h"
 #include "FacetFixtures.h"
 
 namespace {
@@ -50,9 +51,9 @@ TEST_F(ScopedHistoryTest, ReversedFacesFlipNormalsAndWinding) {
                     .ok());
     auto* down = new FACE(new PLANE(QELposition(), QELunit_vector(0, 0, -1), QELunit_vector(1, 0, 0)), true,
                           QELinterval(0, 2), QELinterval(0, 3));
-    down->loops_rw().push_back(up->loops().front()); // borrowed: counter-clockwise about +z
+    loops_rw(*down).push_back(up->loops().front()); // borrowed: counter-clockwise about +z
     const outcome result = api_facet_entity(down);
-    down->loops_rw().pop_back();
+    loops_rw(*down).pop_back();
     ASSERT_TRUE(result.ok());
     const MeshData mesh = read_mesh(down);
     for (const QELunit_vector& n : mesh.normals)

@@ -1,3 +1,4 @@
+#include "EntityRecords.h"
 #include "FacetFixtures.h"
 
 #include <algorithm>
@@ -135,9 +136,9 @@ TEST_F(ScopedHistoryTest, PlanarFaceWithAHoleIsRefusedAndKeepsItsFacets) {
     FACE* inner = nullptr;
     ASSERT_TRUE(
         api_make_free_planar_face({QELposition(-1, -1, 0), QELposition(-1, 1, 0), QELposition(1, 1, 0)}, inner).ok());
-    face->loops_rw().push_back(inner->loops().front());
+    loops_rw(*face).push_back(inner->loops().front());
     const outcome result = api_facet_entity(sheet);
-    face->loops_rw().pop_back();
+    loops_rw(*face).pop_back();
     EXPECT_EQ(result.error_number(), QUOR_FACET_FAILED);
     EXPECT_EQ(GetSequentialMesh(face), mesh);
     std::vector<AF_POINT*> after;

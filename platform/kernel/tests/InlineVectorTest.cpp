@@ -1,4 +1,4 @@
-#include <QuorKernel/InlineVector.h>
+#include "InlineVector.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "ScopedHistory.h"
+#include "SmallBlocks.h"
 
 #include <cstdint>
 #include <thread>

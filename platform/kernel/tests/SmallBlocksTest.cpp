@@ -1,4 +1,4 @@
-#include <QuorKernel/SmallBlocks.h>
+#include "SmallBlocks.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -58,25 +58,9 @@ outcome api_get_entity_from_id(int id, ENTITY*& e, HISTORY_STREAM* stream = null
 /// The first generic named attribute `name` on `e` (presence-only, integer or real); fails
 /// with QUOR_NO_SUCH_ENTITY when absent and QUOR_BAD_ARGUMENT for a null name.
 outcome api_find_named_attribute(ENTITY* e, const char* name, ATTRIB_GEN_NAME*& attrib, QUOR_OPTIONS* ao = nullptr);
-/// Attaches a generic named attribute `name` (presence only, or carrying `value`) to `e`,
-/// replacing one of the same name; posts a change of `e`. QUOR_BAD_ARGUMENT for a null name.
-outcome api_add_generic_named_attribute(ENTITY* e, const char* name, QUOR_OPTIONS* ao = nullptr);
-outcome api_add_generic_named_attribute(ENTITY* e, const char* name, int value, QUOR_OPTIONS* ao = nullptr);
-outcome api_add_generic_named_attribute(ENTITY* e, const char* name, double value, QUOR_OPTIONS* ao = nullptr);
-/// Deletes the generic named attribute `name` of `e` and posts a change of `e`;
-/// QUOR_NO_SUCH_ENTITY when there is none, QUOR_BAD_ARGUMENT for a null name.
-outcome api_remove_generic_named_attribute(ENTITY* e, const char* name, QUOR_OPTIONS* ao = nullptr);
-/// Sets the host id of `e` (an ID_ATTRIB, replacing the one it had); posts a change of `e`.
-outcome api_set_id_attribute(ENTITY* e, unsigned int id, QUOR_OPTIONS* ao = nullptr);
 /// The entity's own colour: `found` 1 and `color` set when it has one, `found` 0 and `color`
 /// untouched when not. `inherit` nonzero also looks at the owners, nearest first.
 outcome api_rh_get_entity_rgb(ENTITY* e, rgb_color& color, int inherit, int& found);
-/// Sets the colour of `e`: a new ATTRIB_RGB posts a change of `e`, a changed one a change of
-/// the attribute only. Components are kept as given; QUOR_BAD_ARGUMENT when one is not finite.
-outcome api_rh_set_entity_rgb(ENTITY* e, const rgb_color& color);
-/// Sets the transparency (0 opaque .. 1 invisible, kept as given) of the entity's rendering
-/// material, creating its ATTRIB_RENDER; QUOR_BAD_ARGUMENT when it is not finite.
-outcome api_rh_set_material_transparency(ENTITY* e, double transparency);
 
 // History. Calls that take a `stream` use the default stream for null and fail with
 // QUOR_NO_HISTORY when there is none. States belong to their stream and live as long as it.
@@ -99,8 +83,6 @@ outcome api_delete_history(HISTORY_STREAM* stream);
 /// Closes the active state of `stream` into `state` and opens a new one whose partner it is.
 /// With `delete_if_empty` nonzero an active state without changes stays open and `state` is null.
 outcome api_note_state(DELTA_STATE*& state, HISTORY_STREAM* stream = nullptr, int delete_if_empty = 0);
-/// Names the active state of `stream` (the text is copied; null removes the name).
-outcome api_name_state(const char* name, HISTORY_STREAM* stream = nullptr);
 
 // Faceting. Facets are derived data: attaching or deleting them posts nothing and leaves a
 // part's modified flag alone. They live in the entity's local frame (see Faceting.h).

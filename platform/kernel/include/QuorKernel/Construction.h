@@ -19,6 +19,9 @@ class WCS;
 class FACET_BODY;
 class QELCOLLECTION;
 class QELGROUP;
+class HISTORY_STREAM;
+class QUOR_OPTIONS;
+class rgb_color;
 
 /// Block of sides x, y, z: 6 faces, 12 edges, 8 vertices.
 outcome api_make_cuboid(double x, double y, double z, BODY*& body);
@@ -75,3 +78,23 @@ outcome api_transform_entity(ENTITY* e, const QELtransf& t);
 /// for an entity with an owner (a face of a body, an attribute), QUOR_DELETED_ENTITY when
 /// deleted already. The entities stay readable until their stream is deleted.
 outcome api_del_entity(ENTITY* e);
+
+// Attributes, colours and names given to a model.
+/// Attaches a generic named attribute `name` (presence only, or carrying `value`) to `e`,
+/// replacing one of the same name; posts a change of `e`. QUOR_BAD_ARGUMENT for a null name.
+outcome api_add_generic_named_attribute(ENTITY* e, const char* name, QUOR_OPTIONS* ao = nullptr);
+outcome api_add_generic_named_attribute(ENTITY* e, const char* name, int value, QUOR_OPTIONS* ao = nullptr);
+outcome api_add_generic_named_attribute(ENTITY* e, const char* name, double value, QUOR_OPTIONS* ao = nullptr);
+/// Deletes the generic named attribute `name` of `e` and posts a change of `e`;
+/// QUOR_NO_SUCH_ENTITY when there is none, QUOR_BAD_ARGUMENT for a null name.
+outcome api_remove_generic_named_attribute(ENTITY* e, const char* name, QUOR_OPTIONS* ao = nullptr);
+/// Sets the host id of `e` (an ID_ATTRIB, replacing the one it had); posts a change of `e`.
+outcome api_set_id_attribute(ENTITY* e, unsigned int id, QUOR_OPTIONS* ao = nullptr);
+/// Sets the colour of `e`: a new ATTRIB_RGB posts a change of `e`, a changed one a change of
+/// the attribute only. Components are kept as given; QUOR_BAD_ARGUMENT when one is not finite.
+outcome api_rh_set_entity_rgb(ENTITY* e, const rgb_color& color);
+/// Sets the transparency (0 opaque .. 1 invisible, kept as given) of the entity's rendering
+/// material, creating its ATTRIB_RENDER; QUOR_BAD_ARGUMENT when it is not finite.
+outcome api_rh_set_material_transparency(ENTITY* e, double transparency);
+/// Names the active state of `stream` (the text is copied; null removes the name).
+outcome api_name_state(const char* name, HISTORY_STREAM* stream = nullptr);

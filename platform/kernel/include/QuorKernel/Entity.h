@@ -1,5 +1,5 @@
 #pragma once
-#include "InlineVector.h"
+#include "Children.h"
 #include "Memory.h"
 
 /// The base of every model entity. Entities live in a history stream (the default one when
@@ -50,7 +50,7 @@ public:
     /// The entity that directly owns this one (a face's shell, an attribute's entity), or null.
     ENTITY* owner() const { return owner_; }
     /// Attributes attached to this entity, in the order they were added.
-    const quor_inline_vector<ATTRIB*, 1>& attributes() const { return attribs_; }
+    quor_children<ATTRIB> attributes() const;
     bool is_deleted() const { return deleted_; }
     /// The part holding this entity as a top-level entity, or null.
     PART* part() const { return part_; }
@@ -61,7 +61,6 @@ public:
     void set_owner(ENTITY* o) { owner_ = o; }
     void set_part(PART* p) { part_ = p; }
     void mark_deleted() { deleted_ = true; }
-    quor_inline_vector<ATTRIB*, 1>& attributes_rw() { return attribs_; }
     /// Posts a change bulletin for this entity (and marks its part modified).
     void backup();
 
@@ -69,10 +68,11 @@ protected:
     ENTITY(); ///< joins the default history stream and posts a create bulletin
 
 private:
+    friend struct quor_kernel_access;
     HISTORY_STREAM* stream_ = nullptr;
     ENTITY* owner_ = nullptr;
     PART* part_ = nullptr;
-    quor_inline_vector<ATTRIB*, 1> attribs_;
+    quor_record_room<16> entity_room_; // the attributes
     int kernel_id_ = -1;
     bool deleted_ = false;
 };

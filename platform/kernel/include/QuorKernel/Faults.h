@@ -14,7 +14,3 @@ void quor_faults_reset();
 std::vector<std::string> quor_fault_points_reached();
 /// How often the fault point `api_name` was called since the last reset (0 for null).
 int quor_fault_calls(const char* api_name);
-
-/// Kernel-internal: called at the top of each API function; returns the error number of an
-/// armed failed outcome (0 when none) or throws for an armed exception.
-int quor_fault_check(const char* api_name);

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstddef>
 
-/// Kernel memory: every block handed out through `quor_allocate` or `QUOR_OBJECT::operator new`
-/// is counted until it is given back, so a caller can prove that a piece of work returned what
-/// it allocated. All functions are thread-safe.
+/// Kernel memory: blocks for arrays (`quor_allocate`) and kernel objects (`QUOR_OBJECT`), each
+/// counted until it is given back (Accounting.h reads the counts). All functions are thread-safe.
 
 enum QuorMemType : int { QUOR_MEM_DEFAULT = 0, QUOR_MEM_GENERAL = 1 };
 enum QuorCallKind : int { QUOR_CALL_OBJECT = 0, QUOR_CALL_ARRAY = 10 };
@@ -30,16 +29,6 @@ public:
     static void operator delete(void* block, QuorMemType type, const char* file, int line, int* alloc_index) noexcept;
     virtual ~QUOR_OBJECT() = default;
 };
-
-/// Live accounting, for tests and tools.
-struct quor_memory_stats {
-    long long live_blocks = 0;
-    long long live_bytes = 0;
-    long long total_blocks = 0; ///< blocks ever allocated
-    int mmgr_initialized = 0;   ///< calls of initialize_mmgr_system
-    int mmgr_terminated = 0;    ///< calls of terminate_mmgr_system
-};
-quor_memory_stats quor_get_memory_stats();
 
 /// Counted start and end of a module's use of the memory system.
 void initialize_mmgr_system();

@@ -1,5 +1,6 @@
 #pragma once
 /// The modeling kernel: include this one header.
+#include "Accounting.h"
 #include "Api.h"
 #include "Attributes.h"
 #include "Construction.h"

@@ -1,9 +1,6 @@
 #pragma once
-#include "CachedBox.h"
+#include "Children.h"
 #include "Geometry.h"
-#include "InlineVector.h"
-#include "MemberSet.h"
-#include "MemorySpan.h"
 #include <vector>
 
 /// Topology: BODY -> LUMP -> SHELL -> FACE -> LOOP -> COEDGE -> EDGE -> VERTEX -> APOINT, and
@@ -12,10 +9,9 @@
 /// transform that places their local geometry in the model. Built by the construction API
 /// (Construction.h), which links everything; the constructors here are the kernel's own, and
 /// an entity made with one stands alone. Accessors return pointers owned by the model: they
-/// stay valid while the entity does (see ENTITY). The `_rw` accessors are the kernel's own;
-/// those that hand out what a body is made of drop the boxes the body keeps. Each class names
-/// its arrays of children (`LOOP::Coedges`, ...), which keep the usual number of children inside
-/// the entity. Threads as for ENTITY.
+/// stay valid while the entity does (see ENTITY); the lists of children are views that stay
+/// valid until the entity changes. The kernel keeps those lists in the entity's own room.
+/// Threads as for ENTITY.
 
 class SEQUENTIAL_MESH;
 class AF_POINT;
@@ -42,27 +38,27 @@ private:
 
 class VERTEX : public ENTITY {
 public:
-    using Edges = quor_inline_vector<EDGE*, 3>;
     explicit VERTEX(APOINT* p); ///< takes `p` as its own point (null allowed: a bare vertex)
+    ~VERTEX() override;
     QuorEntityType entity_type() const override { return QUOR_VERTEX_TYPE; }
     const char* type_name() const override { return "vertex"; }
     /// The vertex's point; null only for a bare vertex made without one.
     APOINT* geometry() const { return point_; }
     /// Edges that end at this vertex, each once, in the order they were joined.
-    const Edges& edges() const { return edges_; }
-    Edges& edges_rw() { return edges_; }
+    quor_children<EDGE> edges() const;
 
 private:
+    friend struct quor_kernel_access;
     APOINT* point_;
-    Edges edges_;
+    quor_record_room<32> room_;
 };
 
 /// An edge runs along its curve from parameter `start_param` to `end_param` (increasing);
 /// a closed edge has start() == end(). The faceter stores the edge's facet points on it.
 class EDGE : public ENTITY {
 public:
-    using Coedges = quor_inline_vector<COEDGE*, 2>;
     EDGE(VERTEX* start, VERTEX* end, CURVE* curve, double t0, double t1);
+    ~EDGE() override;
     QuorEntityType entity_type() const override { return QUOR_EDGE_TYPE; }
     const char* type_name() const override { return "edge"; }
     VERTEX* start() const { return start_; }
@@ -72,8 +68,7 @@ public:
     double end_param() const { return t1_; }
     bool closed() const { return start_ == end_; }
     /// Coedges that use this edge (one for a wire or free face edge, two inside a closed solid).
-    const Coedges& coedges() const { return coedges_; }
-    Coedges& coedges_rw() { return coedges_; }
+    quor_children<COEDGE> coedges() const;
     /// The stored facet-point chain: head and tail, both null when the edge has none.
     AF_POINT* af_first() const { return af_first_; }
     AF_POINT* af_last() const { return af_last_; }
@@ -81,11 +76,12 @@ public:
     void set_af_points(AF_POINT* first, AF_POINT* last);
 
 private:
+    friend struct quor_kernel_access;
     VERTEX* start_;
     VERTEX* end_;
     CURVE* curve_;
     double t0_, t1_;
-    Coedges coedges_;
+    quor_record_room<24> room_;
     AF_POINT* af_first_ = nullptr;
     AF_POINT* af_last_ = nullptr;
 };
@@ -109,15 +105,15 @@ private:
 /// A closed chain of coedges bounding a face, in order (each coedge's end is the next's start).
 class LOOP : public ENTITY {
 public:
-    using Coedges = quor_inline_vector<COEDGE*, 4>;
-    LOOP() = default;
+    LOOP();
+    ~LOOP() override;
     QuorEntityType entity_type() const override { return QUOR_LOOP_TYPE; }
     const char* type_name() const override { return "loop"; }
-    const Coedges& coedges() const { return coedges_; }
-    Coedges& coedges_rw();
+    quor_children<COEDGE> coedges() const;
 
 private:
-    Coedges coedges_;
+    friend struct quor_kernel_access;
+    quor_record_room<40> room_;
 };
 
 /// A face: a region of its surface bounded by its loops. On a PLANE the first loop is the
@@ -127,7 +123,6 @@ private:
 /// normal so that the face normal points out of the solid. The faceter attaches its mesh here.
 class FACE : public ENTITY {
 public:
-    using Loops = quor_inline_vector<LOOP*, 1>;
     FACE(SURFACE* surface, bool reversed, const QELinterval& u_range, const QELinterval& v_range);
     ~FACE() override;
     QuorEntityType entity_type() const override { return QUOR_FACE_TYPE; }
@@ -136,92 +131,76 @@ public:
     bool reversed() const { return reversed_; }
     const QELinterval& u_range() const { return u_; }
     const QELinterval& v_range() const { return v_; }
-    const Loops& loops() const { return loops_; }
-    Loops& loops_rw();
+    quor_children<LOOP> loops() const;
     /// The face's facets, or null (kernel-internal: attaching does not post a change).
     SEQUENTIAL_MESH* mesh() const { return mesh_; }
     void set_mesh(SEQUENTIAL_MESH* mesh); ///< takes ownership, frees the old mesh
 
 private:
+    friend struct quor_kernel_access;
     SURFACE* surface_;
     bool reversed_;
     QELinterval u_, v_;
-    Loops loops_;
+    quor_record_room<16> room_;
     SEQUENTIAL_MESH* mesh_ = nullptr;
 };
 
 class SHELL : public ENTITY {
 public:
-    using Faces = quor_inline_vector<FACE*, 6>;
-    SHELL() = default;
+    SHELL();
+    ~SHELL() override;
     QuorEntityType entity_type() const override { return QUOR_SHELL_TYPE; }
     const char* type_name() const override { return "shell"; }
-    const Faces& faces() const { return faces_; }
-    Faces& faces_rw();
+    quor_children<FACE> faces() const;
 
 private:
-    Faces faces_;
+    friend struct quor_kernel_access;
+    quor_record_room<56> room_;
 };
 
 class LUMP : public ENTITY {
 public:
-    using Shells = quor_inline_vector<SHELL*, 1>;
-    LUMP() = default;
+    LUMP();
+    ~LUMP() override;
     QuorEntityType entity_type() const override { return QUOR_LUMP_TYPE; }
     const char* type_name() const override { return "lump"; }
-    const Shells& shells() const { return shells_; }
-    Shells& shells_rw();
+    quor_children<SHELL> shells() const;
 
 private:
-    Shells shells_;
+    friend struct quor_kernel_access;
+    quor_record_room<16> room_;
 };
 
 /// A chain of coedges of a wire body, in order.
 class WIRE : public ENTITY {
 public:
-    using Coedges = quor_inline_vector<COEDGE*, 2>;
-    WIRE() = default;
+    WIRE();
+    ~WIRE() override;
     QuorEntityType entity_type() const override { return QUOR_WIRE_TYPE; }
     const char* type_name() const override { return "wire"; }
-    const Coedges& coedges() const { return coedges_; }
-    Coedges& coedges_rw();
+    quor_children<COEDGE> coedges() const;
 
 private:
-    Coedges coedges_;
+    friend struct quor_kernel_access;
+    quor_record_room<24> room_;
 };
 
 class BODY : public ENTITY {
 public:
-    using Wires = quor_inline_vector<WIRE*, 1>;
-    using Lumps = quor_inline_vector<LUMP*, 1>;
-    BODY() = default;
+    BODY();
+    ~BODY() override;
     QuorEntityType entity_type() const override { return QUOR_BODY_TYPE; }
     const char* type_name() const override { return "body"; }
-    const Lumps& lumps() const { return lumps_; }
-    Lumps& lumps_rw();
-    const Wires& wires() const { return wires_; }
-    Wires& wires_rw();
+    quor_children<LUMP> lumps() const;
+    quor_children<WIRE> wires() const;
     /// Places the body's local geometry in the model (identity when made).
     const QELtransf& transform() const { return transf_; }
     void set_transform(const QELtransf& t); ///< posts a change
-    /// Kernel-internal: the body's exact box in its local frame and placed by its transform,
-    /// each kept from its first request until the body or anything under it changes.
-    const quor_cached_box& local_box() const { return local_box_; }
-    const quor_cached_box& placed_box() const { return placed_box_; }
-    void forget_boxes() {
-        local_box_.forget();
-        placed_box_.forget();
-    }
-    /// Kernel-internal: where the body's objects lay when it was last faceted (a hint).
-    quor_memory_span& footprint() const { return footprint_; }
 
 private:
-    Lumps lumps_;
-    Wires wires_;
+    friend struct quor_kernel_access;
     QELtransf transf_;
-    quor_cached_box local_box_;
-    quor_cached_box placed_box_;
-    mutable quor_memory_span footprint_;
+    quor_record_room<192> room_; // children, kept boxes, faceting footprint
 };
 
 /// A working coordinate system, made with api_make_wcs. The axes are kept as given (they need
@@ -278,7 +257,8 @@ private:
 /// member take constant time. `init`/`next` walk the members in the order they were added.
 class QELCOLLECTION : public ENTITY {
 public:
-    QELCOLLECTION() = default;
+    QELCOLLECTION();
+    ~QELCOLLECTION() override;
     QuorEntityType entity_type() const override { return QUOR_COLLECTION_TYPE; }
     const char* type_name() const override { return "collection"; }
     /// Adds `member` after the others and posts a change. Nothing happens for null, for the
@@ -286,22 +266,24 @@ public:
     void add(ENTITY* member);
     /// Takes `member` out and posts a change; nothing happens when it is not held.
     void remove(ENTITY* member);
-    int member_count() const { return members_.size(); }
+    int member_count() const;
     /// Starts a walk at the first member.
-    void init() const { members_.init(); }
+    void init() const;
     /// The next member of the walk, or null at the end; removing members during a walk makes it
     /// skip no other member.
-    ENTITY* next() const { return members_.next(); }
+    ENTITY* next() const;
 
 private:
-    quor_member_set members_;
+    friend struct quor_kernel_access;
+    quor_record_room<104> room_; // the members
 };
 
 /// A group of entities, made with api_make_group; members are not owned, and an entity that is
 /// deleted leaves every group holding it. Constant-time add, find and remove.
 class QELGROUP : public ENTITY {
 public:
-    QELGROUP() = default;
+    QELGROUP();
+    ~QELGROUP() override;
     QuorEntityType entity_type() const override { return QUOR_GROUP_TYPE; }
     const char* type_name() const override { return "group"; }
     /// Adds `member` after the others and posts a change. Nothing happens for null, for the
@@ -310,8 +292,9 @@ public:
     /// Takes `member` out and posts a change; nothing happens when it is not held.
     void remove(ENTITY* member);
     /// The members in the order they were added; the reference stays valid until the group changes.
-    const std::vector<ENTITY*>& members() const { return members_.items(); }
+    const std::vector<ENTITY*>& members() const;
 
 private:
-    quor_member_set members_;
+    friend struct quor_kernel_access;
+    quor_record_room<104> room_; // the members
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "QuorKernel/SmallBlocks.h"
+#include "SmallBlocks.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 class ENTITY;
 
-/// Kernel-internal: the members of a collection or group, in the order they were added, each
+/// The members of a collection or group, in the order they were added, each
 /// once, not owned. Adding, finding and removing a member take constant time (a few members
 /// are searched in place, a larger set keeps a hash index), so emptying a set of n members one
 /// by one costs O(n). Removing leaves a hole that is squeezed out once holes outnumber members

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-/// Kernel-internal: the stretch of memory a body's objects took up when it was last faceted,
+/// The stretch of memory a body's objects took up when it was last faceted,
 /// kept as a hint. The block store makes a body's objects next to each other, so the next
 /// faceting can ask for all of them at once, before it walks the body level by level; on a
 /// model larger than the cache that walk would otherwise wait on memory at every level. A

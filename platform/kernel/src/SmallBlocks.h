@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-/// Kernel-internal: the store for kernel blocks (entities, geometry, facet nodes, the arrays
+/// The store for kernel blocks (entities, geometry, facet nodes, the arrays
 /// inside topology that outgrow their room in the entity). Blocks of up to
 /// kQuorSmallBlockBytes come from large chunks, one free list per 16-byte size class, so that a
 /// model's objects lie next to each other in the order they were made instead of between the

@@ -1,9 +1,9 @@
 #pragma once
-#include "Values.h"
+#include "QuorKernel/Values.h"
 
 #include <atomic>
 
-/// Kernel-internal: a box worked out on first request and kept until `forget` (a BODY keeps
+/// A box worked out on first request and kept until `forget` (a BODY keeps
 /// its local and its placed box in two of these). Several threads may read at once: the first
 /// to find it empty claims it, works the box out and publishes it; a reader that meets it
 /// while it is being filled works the box out for itself. `forget` belongs to the one thread
