@@ -5,6 +5,7 @@
 #include "support/RendererSources.h"
 #include "support/SameScene.h"
 #include "support/SceneFixture.h"
+#include <QELVizCore/TestKnobs.h>
 #include <QELVizCore/VizCore.h>
 #include <algorithm>
 #include <functional>

@@ -2,6 +2,7 @@
 #include "support/KernelAccounting.h"
 #include "support/ModelBuilder.h"
 #include "support/RendererProbe.h"
+#include <QELVizCore/TestKnobs.h>
 #include <QELVizCore/VizCore.h>
 #include <QuorKernel/QuorKernel.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "ItemBin.h"
 
 #include <QELVizCore/GeometryItems.h>
+#include <QELVizCore/TestKnobs.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -46,7 +47,8 @@ template <> GeometryKind KindOf<PointItem>() { return GeometryKind::Point; }
 
 } // namespace
 
-AGeometryItemFactory::AGeometryItemFactory() : bin_(std::make_unique<ItemBin>()) {}
+AGeometryItemFactory::AGeometryItemFactory()
+    : faults_{Fault::None, Fault::None, Fault::None}, bin_(std::make_unique<ItemBin>()) {}
 
 AGeometryItemFactory::~AGeometryItemFactory() = default;
 

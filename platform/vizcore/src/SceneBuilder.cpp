@@ -2,6 +2,7 @@
 
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/SceneDump.h>
+#include <QELVizCore/TestKnobs.h>
 
 #include <algorithm>
 
@@ -60,13 +61,15 @@ void CollectBodies(const SceneNode& node, std::vector<std::pair<std::uint64_t, c
 
 } // namespace
 
-SceneBuilder::SceneBuilder() : nodes_(std::make_unique<NodePool>()), ownAdapter_(&ownView_), adapter_(&ownAdapter_) {}
+SceneBuilder::SceneBuilder()
+    : nodes_(std::make_unique<NodePool>()), ownAdapter_(&ownView_), adapter_(&ownAdapter_),
+      knobs_(std::make_unique<Knobs>()) {}
 
 SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::GetCurrentRenderId(RenderId& out) {
     Lock lock(mutex_);
-    if (knobs_.failCurrentRenderId || current_ == nullptr) return false;
+    if (knobs_->failCurrentRenderId || current_ == nullptr) return false;
     out = PathOf(current_, &root_);
     return true;
 }
@@ -170,9 +173,9 @@ std::string SceneBuilder::Dump() const {
 bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name, int type, const RGBAColor& color,
                             bool flag, bool reuse) {
     Lock lock(mutex_);
-    if (knobs_.refuseKind == static_cast<int>(kind)) return false;
-    if (!knobs_.refuseName.empty() && ToUtf8(name) == knobs_.refuseName) return false;
-    if (knobs_.refuseAfter >= 0 && opened_ >= knobs_.refuseAfter) return false;
+    if (knobs_->refuseKind == static_cast<int>(kind)) return false;
+    if (!knobs_->refuseName.empty() && ToUtf8(name) == knobs_->refuseName) return false;
+    if (knobs_->refuseAfter >= 0 && opened_ >= knobs_->refuseAfter) return false;
     SceneNode* parent = current_ != nullptr ? current_ : &root_;
     if (reuse) {
         for (SceneNode* child : parent->children) {
@@ -210,7 +213,7 @@ void SceneBuilder::CloseNode() {
 
 bool SceneBuilder::OpenConstruction() {
     Lock lock(mutex_);
-    return !knobs_.refuseConstruction;
+    return !knobs_->refuseConstruction;
 }
 
 void SceneBuilder::DropIndexes() {

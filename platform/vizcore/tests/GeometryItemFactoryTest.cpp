@@ -1,4 +1,5 @@
 #include <QELVizCore/GeometryItems.h>
+#include <QELVizCore/TestKnobs.h>
 
 #include <memory>
 #include <stdexcept>

@@ -1,3 +1,4 @@
+#include <QELVizCore/TestKnobs.h>
 #include <QELVizCore/VizCore.h>
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "ModelLoader.h"
 #include "RenderSession.h"
+#include <QELVizCore/TestKnobs.h>
 #include <QuorKernel/Errors.h>
 #include <QuorKernel/Faults.h>
 #include <functional>

@@ -99,10 +99,9 @@ public:
     /// One point of three floats; null for a null `xyz`.
     virtual AGeometryItem* CreatePoint(const std::uint64_t& id, const float* xyz);
 
-    /// Test knobs: make every further call for a kind of item come back null, or throw
-    /// std::runtime_error("CreateMesh failed" and so on), or throw a non-standard exception
-    /// (an int), until cleared.
-    enum class Fault { None, ReturnNull, ThrowStd, ThrowOther };
+    /// Test knobs (the faults are listed in TestKnobs.h): make every further call for a kind of
+    /// item come back null, or throw, until cleared.
+    enum class Fault : int;
     void SetFault(GeometryKind kind, Fault fault);
     void ClearFaults();
 
@@ -115,7 +114,7 @@ private:
     /// A kept item of type `Item` renamed to `id` with the default colour; null when none is kept.
     template <class Item> std::unique_ptr<Item> Reuse(std::uint64_t id);
 
-    Fault faults_[3] = {Fault::None, Fault::None, Fault::None};
+    Fault faults_[3];              ///< None until armed
     std::unique_ptr<ItemBin> bin_; ///< freed items kept for reuse
 };
 

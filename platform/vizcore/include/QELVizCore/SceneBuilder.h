@@ -81,16 +81,9 @@ public:
     /// The text dump of the whole tree (one node a line, see SceneDump.h).
     std::string Dump() const;
 
-    // Test knobs: make contexts refuse to open or GetCurrentRenderId fail. A refused context
-    // is not OK and changes nothing.
-    struct Knobs {
-        int refuseKind = -1;             ///< a NodeKind value (as int) whose contexts do not open; -1 none
-        bool refuseConstruction = false; ///< construction contexts do not open
-        std::string refuseName;          ///< contexts of this name (UTF-8) do not open; empty none
-        int refuseAfter = -1;            ///< node opens allowed before every further one is refused; -1 none
-        bool failCurrentRenderId = false;
-    };
-    Knobs& TestKnobs() { return knobs_; }
+    /// Test knobs (TestKnobs.h): make contexts refuse to open or GetCurrentRenderId fail.
+    struct Knobs;
+    Knobs& TestKnobs() { return *knobs_; }
 
     // Used by the contexts (hosts open nodes through them). OpenNode opens a child of the
     // current node (a top-level node when none is open) and makes it current, or with `reuse`
@@ -128,7 +121,7 @@ private:
     mutable BodyIndex bodies_;
     mutable bool bodiesIndexed_ = false;
     mutable std::unordered_map<const SceneNode*, std::unordered_map<std::uint64_t, const SceneNode*>> wideChildren_;
-    Knobs knobs_;
+    std::unique_ptr<Knobs> knobs_;
 };
 
 } // namespace QELVizCore
