@@ -11,8 +11,6 @@ namespace {
 const char* const groupTypeAttributeName = "ATTRIB_XQUOR_GROUP_TYPE";
 /// Group type whose collections keep their members out of the scene.
 const int manufacturingGroupType = 3;
-/// How far ahead of the entity it tells the selection asks for an entity's object.
-const int entitiesAhead = 8;
 
 bool excludesMembers(ENTITY* entity) {
     if (!is_QELCOLLECTION(entity)) return false;
@@ -27,14 +25,10 @@ void AQuorRenderer::getEntitiesToRender(ENTITY_LIST& result) {
     getEntitiesImpl(entities);
 
     // Collect every exclusion first, so a member listed before its collection is left out too.
-    // Telling a collection reads each entity's object: the objects some places ahead are asked
-    // for meanwhile, so that a part larger than the cache does not wait on memory at each one.
     ENTITY_LIST excluded;
-    const int count = entities.count();
-    for (int i = 0; i < count; ++i) {
-        __builtin_prefetch(entities[i + entitiesAhead]);
-        ENTITY* entity = entities[i];
-        if (entity == nullptr || !excludesMembers(entity)) continue;
+    entities.init();
+    while (ENTITY* entity = entities.next()) {
+        if (!excludesMembers(entity)) continue;
         const auto* collection = static_cast<const QELCOLLECTION*>(entity);
         collection->init();
         while (ENTITY* member = collection->next())
@@ -42,10 +36,6 @@ void AQuorRenderer::getEntitiesToRender(ENTITY_LIST& result) {
     }
 
     result.clear();
-    if (excluded.count() == 0) {
-        result.add(entities); // nothing is left out: the list comes over whole, index and all
-        return;
-    }
     entities.init();
     while (ENTITY* entity = entities.next()) {
         if (excluded.lookup(entity) < 0) result.add(entity, 1);

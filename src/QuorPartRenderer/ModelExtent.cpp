@@ -1,6 +1,5 @@
 #include "NamedAttributes.h"
 #include "PointTransform.h"
-#include "TopLevelWalk.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/Errors.h>
@@ -124,9 +123,10 @@ bool AQuorRenderer::computeTessParams() {
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
     QELbox box;
-    forEachTopLevel(entities, [&box](ENTITY* entity) {
+    entities.init();
+    while (ENTITY* entity = entities.next()) {
         if (!takesNoExtent(entity)) addShownExtent(entity, box);
-    });
+    }
     publishGeometryBox(box);
     return true;
 }
