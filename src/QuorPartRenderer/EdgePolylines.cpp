@@ -1,7 +1,6 @@
 #include "FailureLines.h"
 #include "KernelArrays.h"
 #include "KernelRelease.h"
-#include "PointTransform.h"
 #include "SceneItems.h"
 #include <QELVizCore/GeometryItems.h>
 #include <QuorKernel/Api.h>
@@ -39,12 +38,12 @@ std::size_t chainLength(const AF_POINT* first, const AF_POINT* last) {
 
 /// Up to `count` points of the chain from `first`, moved by `placement` (chains are kept in
 /// the owner's frame, like every other geometry); `count` of the result is the number read.
-Points copyChain(const AF_POINT* first, std::size_t count, const PointTransform& placement) {
+Points copyChain(const AF_POINT* first, std::size_t count, const QELtransf& placement) {
     Points points;
     points.coordinates = allocateFloatArray(3 * count, arraySite, __LINE__);
     float* out = points.coordinates.get();
     for (const AF_POINT* p = first; p != nullptr && points.count < count; p = p->next(0), ++points.count) {
-        const QELposition global = placement.moved(p->get_position());
+        const QELposition global = p->get_position() * placement;
         out[3 * points.count] = static_cast<float>(global.x());
         out[3 * points.count + 1] = static_cast<float>(global.y());
         out[3 * points.count + 2] = static_cast<float>(global.z());
@@ -62,7 +61,7 @@ struct DeleteChain {
 
 /// The edge's points: its stored facet points, or else a chain the kernel makes for this call
 /// (tolerance 10 x resabs). No array when neither is available.
-Points edgePoints(EDGE* edge, const PointTransform& placement) {
+Points edgePoints(EDGE* edge, const QELtransf& placement) {
     AF_POINT* first = nullptr;
     AF_POINT* last = nullptr;
     if (AF_POINT::find(edge, 0, first, last) != 0) return copyChain(first, chainLength(first, last), placement);
@@ -85,7 +84,7 @@ bool AQuorRenderer::renderEdge(EDGE* edge, const QELVizCore::RGBAColor& color) {
     bool drawn = false;
     reportEscapingExceptions(failurePrefix, otherFailure, [&] {
         const std::uint64_t tag = tagEntity(edge);
-        const Points points = edgePoints(edge, PointTransform(get_owner_transf(edge)));
+        const Points points = edgePoints(edge, get_owner_transf(edge));
         if (!points.coordinates) return;
         QELVizCore::AGeometryItem* item =
             getGeometryItemFactory()->CreatePolyline(tag, points.coordinates.get(), static_cast<int>(3 * points.count));

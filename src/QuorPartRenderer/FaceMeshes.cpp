@@ -1,6 +1,5 @@
 #include "FailureLines.h"
 #include "KernelArrays.h"
-#include "PointTransform.h"
 #include "SceneItems.h"
 #include <QELVizCore/GeometryItems.h>
 #include <QuorKernel/Api.h>
@@ -35,23 +34,14 @@ template <class Xyz> void storeXyz(const Xyz& value, float* out) {
     out[2] = static_cast<float>(value.z());
 }
 
-/// Node i's position (moved by `placement`) and normal (turned by it; both taken as they are
-/// when it is the identity) at 3i of the arrays, in the node cursor's order. False when a
-/// cursor call fails.
-bool readNodes(const SEQUENTIAL_MESH& mesh, int count, const PointTransform& placement, float* positions,
-               float* normals) {
+/// Node i's position (moved by `placement`) and normal (turned by it) at 3i of the arrays, in
+/// the node cursor's order. False when a cursor call fails.
+bool readNodes(const SEQUENTIAL_MESH& mesh, int count, const QELtransf& placement, float* positions, float* normals) {
     MESH_NODE node;
     int ok = mesh.first_node(node);
     for (int i = 0; i < count && ok; ++i) {
-        const QELposition& position = mesh.node_position(node);
-        const QELunit_vector& normal = mesh.node_normal(node);
-        if (placement.identity()) {
-            storeXyz(position, positions + 3 * i);
-            storeXyz(normal, normals + 3 * i);
-        } else {
-            storeXyz(placement.moved(position), positions + 3 * i);
-            storeXyz(placement.turned(normal), normals + 3 * i);
-        }
+        storeXyz(mesh.node_position(node) * placement, positions + 3 * i);
+        storeXyz(mesh.node_normal(node) * placement, normals + 3 * i);
         ok = mesh.next_node(node);
     }
     return ok != 0;
@@ -74,7 +64,7 @@ template <class OnTriangle> bool forEachTriangle(const SEQUENTIAL_MESH& mesh, in
 /// fill it) and adds one mesh item to the current node. False when the mesh cannot be read or
 /// no item is made.
 bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& mesh, int nodeCount,
-                  const std::uint64_t& tag, const PointTransform& placement, const QELVizCore::RGBAColor& color) {
+                  const std::uint64_t& tag, const QELtransf& placement, const QELVizCore::RGBAColor& color) {
     const std::size_t coordinateCount = 3 * static_cast<std::size_t>(nodeCount);
     const std::shared_ptr<float> positions = allocateFloatArray(coordinateCount, arraySite, __LINE__);
     const std::shared_ptr<float> normals = allocateFloatArray(coordinateCount, arraySite, __LINE__);
@@ -112,7 +102,7 @@ bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& 
 bool AQuorRenderer::renderFace(FACE* face, const QELVizCore::RGBAColor& color) {
     if (face == nullptr) return false;
     const std::uint64_t tag = tagEntity(face);
-    const PointTransform placement(get_owner_transf(face));
+    const QELtransf placement = get_owner_transf(face);
     const SEQUENTIAL_MESH* mesh = facetsOf(face);
     if (mesh == nullptr) return false;
     const int nodeCount = mesh->node_count();

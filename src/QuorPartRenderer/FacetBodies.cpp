@@ -1,4 +1,3 @@
-#include "PointTransform.h"
 #include "SceneItems.h"
 #include "SceneText.h"
 #include <QELVizCore/Contexts.h>
@@ -16,22 +15,15 @@ namespace QuorViz {
 
 namespace {
 
-/// Makes `out` the 3 x `count` coordinates narrowed to float, each point moved by `placement`
-/// first unless it is null. A null array or a count below 1 gives no points.
-void copyCoordinates(int count, const double* coordinates, const PointTransform* placement, std::vector<float>& out) {
-    if (count <= 0 || coordinates == nullptr) {
-        out.clear();
-        return;
-    }
-    const std::size_t values = 3 * static_cast<std::size_t>(count);
-    if (placement == nullptr) {
-        out.assign(coordinates, coordinates + values); // each double narrowed to float
-        return;
-    }
-    out.resize(values); // every element is written below
+/// Makes `out` the 3 x `count` coordinates, each point moved by `placement` and then narrowed to
+/// float. A null array or a count below 1 gives no points.
+void copyPlacedCoordinates(int count, const double* coordinates, const QELtransf& placement, std::vector<float>& out) {
+    out.clear();
+    if (count <= 0 || coordinates == nullptr) return;
+    out.resize(3 * static_cast<std::size_t>(count)); // every element is written below
     float* to = out.data();
-    for (std::size_t i = 0; i < values; i += 3) {
-        const QELposition p = placement->moved(QELposition(coordinates[i], coordinates[i + 1], coordinates[i + 2]));
+    for (std::size_t i = 0; i < out.size(); i += 3) {
+        const QELposition p = QELposition(coordinates[i], coordinates[i + 1], coordinates[i + 2]) * placement;
         to[i] = static_cast<float>(p.x());
         to[i + 1] = static_cast<float>(p.y());
         to[i + 2] = static_cast<float>(p.z());
@@ -41,7 +33,9 @@ void copyCoordinates(int count, const double* coordinates, const PointTransform*
 } // namespace
 
 void copyCoordinatesToFloats(int count, const double* coordinates, std::vector<float>& out) {
-    copyCoordinates(count, coordinates, nullptr, out);
+    out.clear();
+    if (count <= 0 || coordinates == nullptr) return;
+    out.assign(coordinates, coordinates + 3 * static_cast<std::size_t>(count)); // each double narrowed to float
 }
 
 bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
@@ -52,15 +46,14 @@ bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
     if (!faces.IsOK()) return false;
 
     // Drawn in the model frame, like every other body and like the extent that counts it.
-    const PointTransform placement(get_owner_transf(&body));
-    const PointTransform* moved = placement.identity() ? nullptr : &placement;
+    const QELtransf placement = get_owner_transf(&body);
     bool drawn = false;
     error_block block("API");
     try {
         std::vector<float> positions;
         for (int i = 0; i < faceCount; ++i) {
             const Qel_raw_mesh& mesh = body.get_face_mesh(i);
-            copyCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), moved, positions);
+            copyPlacedCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), placement, positions);
             const std::uint64_t id = static_cast<std::uint64_t>(i) + 1;
             QELVizCore::AGeometryItem* item = getGeometryItemFactory()->CreateMesh(
                 id, positions.data(), nullptr, mesh.triangle_indices(), static_cast<int>(positions.size()), 0,

@@ -1,5 +1,4 @@
 #include "NamedAttributes.h"
-#include "PointTransform.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/Errors.h>
@@ -21,30 +20,15 @@ bool takesNoExtent(const ENTITY* entity) {
     return is_ATTRIB(entity) || is_QELCOLLECTION(entity) || is_QELGROUP(entity);
 }
 
-/// The lowest and highest coordinates of the points added so far, as plain numbers: the box
-/// the kernel makes by merging QELbox(p) point by point, without a kernel call per point.
+/// The box of the points added so far, kept as plain lowest and highest coordinates: the box
+/// that merging QELbox(p) point by point makes, without a kernel box per point.
 class PointBounds {
 public:
     void add(const QELposition& p) {
         const double xyz[3] = {p.x(), p.y(), p.z()};
-        add(xyz, 1);
-    }
-
-    /// Adds `count` points stored x, y, z one after the other. The running values live in
-    /// locals meanwhile, so that they stay in registers.
-    void add(const double* xyz, int count) {
-        if (count <= 0) return;
-        double lo[3] = {low[0], low[1], low[2]};
-        double hi[3] = {high[0], high[1], high[2]};
-        for (int i = 0; i < count; ++i) {
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = std::min(lo[k], xyz[3 * i + k]);
-                hi[k] = std::max(hi[k], xyz[3 * i + k]);
-            }
-        }
         for (int k = 0; k < 3; ++k) {
-            low[k] = lo[k];
-            high[k] = hi[k];
+            low[k] = std::min(low[k], xyz[k]);
+            high[k] = std::max(high[k], xyz[k]);
         }
         empty = false;
     }
@@ -61,24 +45,19 @@ private:
     bool empty = true;
 };
 
-/// Widens `box` by every vertex of every face mesh of `body`, placed by its owner's transform
-/// (skipped when it is the identity). The body's own box is merged only once all meshes were
-/// read.
+/// Widens `box` by every vertex of every face mesh of `body`, placed by its owner's transform.
+/// The body's own box is merged only once all meshes were read.
 void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
-    const PointTransform placement(get_owner_transf(body));
+    const QELtransf placement = get_owner_transf(body);
     PointBounds bounds;
     const int faceCount = body->num_faces();
     for (int face = 0; face < faceCount; ++face) {
         const Qel_raw_mesh& mesh = body->get_face_mesh(face);
         const double* coordinates = mesh.vertex_coordinates();
         const int vertexCount = mesh.vertex_count();
-        if (placement.identity()) {
-            bounds.add(coordinates, vertexCount);
-            continue;
-        }
         for (int vertex = 0; vertex < vertexCount; ++vertex) {
             const double* xyz = coordinates + 3 * vertex;
-            bounds.add(placement.moved(QELposition(xyz[0], xyz[1], xyz[2])));
+            bounds.add(QELposition(xyz[0], xyz[1], xyz[2]) * placement);
         }
     }
     box |= bounds.box();

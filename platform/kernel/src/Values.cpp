@@ -53,6 +53,19 @@ QELtransf QELtransf::rotation(double radians, const QELvector& axis) {
     return t;
 }
 
+// Householder: R = I - 2 n n^T, n the unit normal of the mirror plane.
+QELtransf QELtransf::reflection(const QELvector& normal) {
+    QELtransf t;
+    const QELunit_vector n = normalise(normal);
+    if (n.len_sq() == 0.0) return t;
+    const double k[3] = {n.x(), n.y(), n.z()};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            t.rot_[r][c] = (r == c ? 1.0 : 0.0) - 2.0 * k[r] * k[c];
+    }
+    return t;
+}
+
 QELtransf QELtransf::scaling(double factor) {
     QELtransf t;
     t.scale_ = factor;

@@ -36,6 +36,28 @@ TEST(TransformTest, RotationTurnsPointsAboutTheAxis) {
     }
 }
 
+TEST(TransformTest, ReflectionMirrorsInThePlaneThroughTheOrigin) {
+    struct Case {
+        const char* name;
+        QELvector normal;
+        QELposition in, out;
+    };
+    const Case cases[] = {
+        {"yz plane", QELvector(1, 0, 0), QELposition(2, 3, 4), QELposition(-2, 3, 4)},
+        {"normal need not be unit", QELvector(0, 0, -7), QELposition(2, 3, 4), QELposition(2, 3, -4)},
+        {"diagonal plane swaps x and y", QELvector(1, -1, 0), QELposition(1, 5, 2), QELposition(5, 1, 2)},
+        {"point in the plane stays", QELvector(1, 1, 1), QELposition(1, -2, 1), QELposition(1, -2, 1)},
+        {"zero normal is the identity", QELvector(0, 0, 0), QELposition(1, 2, 3), QELposition(1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QELtransf mirror = QELtransf::reflection(c.normal);
+        expect_near(c.in * mirror, c.out.x(), c.out.y(), c.out.z());
+        expect_near((c.in * mirror) * mirror, c.in.x(), c.in.y(), c.in.z()); // its own inverse
+        EXPECT_NEAR((QELunit_vector(0.6, 0, 0.8) * mirror).len(), 1, 1e-12) << "directions stay unit";
+    }
+}
+
 TEST(TransformTest, PointsAreScaledTurnedThenMovedAndDirectionsOnlyTurned) {
     const QELtransf t = QELtransf::rotation(kPi / 2, QELvector(0, 0, 1)) * QELtransf::scaling(2) *
                         QELtransf::translation(QELvector(10, 0, 0));

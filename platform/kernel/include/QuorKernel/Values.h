@@ -45,13 +45,16 @@ private:
     double c_[3] = {0.0, 0.0, 0.0};
 };
 
-/// A similarity transform: p' = scale * (R p) + translation, R a rotation.
+/// A similarity transform: p' = scale * (R p) + translation, R a rotation or a reflection.
 class QELtransf {
 public:
     QELtransf() = default; ///< the identity
     static QELtransf translation(const QELvector& v);
     static QELtransf rotation(double radians, const QELvector& axis); ///< axis need not be unit
     static QELtransf scaling(double factor); ///< factor must be > 0 (api_transform_entity refuses others)
+    /// The mirror image in the plane through the origin normal to `normal` (need not be unit);
+    /// a zero normal gives the identity.
+    static QELtransf reflection(const QELvector& normal);
     bool identity() const;
     double scaling_factor() const { return scale_; }
     const QELvector& translation_part() const { return trans_; }
