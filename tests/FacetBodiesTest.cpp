@@ -71,6 +71,25 @@ TEST_F(FacetBodiesTest, AKernelErrorEndsTheFacesIsReportedAndRaisedAgain) {
               std::string("AQuorRenderer::renderEdge failed : ") + find_err_mess(QUOR_INJECTED_FAULT) + "\n");
 }
 
+TEST_F(FacetBodiesTest, APendingInterruptIsRaisedOnceEveryFaceIsDrawn) {
+    FACET_BODY* body = ThreeSquares();
+    const int mark = get_error_mark();
+    quor_request_interrupt();
+    {
+        TestNode node(scene);
+        try {
+            renderer.renderFacetBody(*body);
+            ADD_FAILURE() << "no kernel error was raised";
+        } catch (const quor_exception& e) {
+            EXPECT_EQ(e.error_number(), QUOR_INTERRUPTED);
+        }
+    }
+    EXPECT_EQ(Faces().items.size(), 3u);
+    EXPECT_EQ(debug.Text(), "") << "only kernel errors of the faces are written";
+    EXPECT_FALSE(quor_interrupted()) << "the request was taken";
+    EXPECT_EQ(get_error_mark(), mark);
+}
+
 TEST_F(FacetBodiesTest, CoordinatesNarrowToFloatInOrder) {
     std::vector<float> out{9.0f};
     const double coordinates[] = {1.5, 2.25, -3.0, 0.1, 1e10, -0.0};

@@ -158,6 +158,36 @@ TEST_F(ModelExtentTest, FailuresInOneEntityLeaveTheOthersCounted) {
     }
 }
 
+TEST_F(ModelExtentTest, APendingInterruptEndsTheBlockOfTheFirstEntityThatClosesOne) {
+    struct Case {
+        const char* name;
+        bool firstHidden;
+        int problems; // a hidden entity's block takes the request but hands nothing on
+    } cases[] = {
+        {"shown entity first", false, 1},
+        {"hidden entity first", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder scoped;
+        BODY* first = scoped.Block(1, 1, 1);
+        if (c.firstHidden) ModelBuilder::AddInteger(first, show, 0);
+        BODY* second = scoped.Block(2, 2, 2);
+        ModelBuilder::Translate(second, QELvector(10, 0, 0));
+        problems_list_prop::clear();
+        const int mark = get_error_mark();
+        quor_request_interrupt();
+
+        const QELbox box = extentOf(scoped.Part());
+
+        EXPECT_TRUE(SameBox(box, c.firstHidden ? kernelBox(second) : unite(kernelBox(first), kernelBox(second))));
+        EXPECT_EQ(problems_list_prop::problem_count(), c.problems);
+        EXPECT_FALSE(quor_interrupted()) << "the first block took the request";
+        EXPECT_EQ(get_error_mark(), mark);
+        EXPECT_EQ(debug.Text(), "");
+    }
+}
+
 TEST_F(ModelExtentTest, FacetBodyThatFailsPartWayContributesNothing) {
     FACET_BODY* body = model.FacetBody(
         {ModelBuilder::UnitSquareMesh(QELvector(50, 0, 0)), ModelBuilder::UnitSquareMesh(QELvector(60, 0, 0))});

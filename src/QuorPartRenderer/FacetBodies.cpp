@@ -1,3 +1,4 @@
+#include "KernelErrorTrap.h"
 #include "SceneItems.h"
 #include "SceneText.h"
 #include <QELVizCore/Contexts.h>
@@ -48,26 +49,26 @@ bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
     // Drawn in the model frame, like every other body and like the extent that counts it.
     const QELtransf placement = get_owner_transf(&body);
     bool drawn = false;
-    error_block block("API");
-    try {
-        std::vector<float> positions;
-        for (int i = 0; i < faceCount; ++i) {
-            const Qel_raw_mesh& mesh = body.get_face_mesh(i);
-            copyPlacedCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), placement, positions);
-            const std::uint64_t id = static_cast<std::uint64_t>(i) + 1;
-            QELVizCore::AGeometryItem* item = getGeometryItemFactory()->CreateMesh(
-                id, positions.data(), nullptr, mesh.triangle_indices(), static_cast<int>(positions.size()), 0,
-                3 * mesh.triangle_count(), 1);
-            addColouredItem(getSceneBuilder(), item, color);
-            drawn = true;
-        }
-    } catch (const quor_exception& e) {
-        block.caught(e);
-        drawn = false;
-        // The prefix is the one the edge emitter uses; hosts match on it as it stands.
-        QELVizCore::dbg << "AQuorRenderer::renderEdge failed : " << find_err_mess(e.error_number()) << std::endl;
-    }
-    const outcome trapped = block.close();
+    const outcome trapped = trapKernelErrors(
+        [&] {
+            std::vector<float> positions;
+            for (int i = 0; i < faceCount; ++i) {
+                const Qel_raw_mesh& mesh = body.get_face_mesh(i);
+                copyPlacedCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), placement, positions);
+                const std::uint64_t id = static_cast<std::uint64_t>(i) + 1;
+                QELVizCore::AGeometryItem* item = getGeometryItemFactory()->CreateMesh(
+                    id, positions.data(), nullptr, mesh.triangle_indices(), static_cast<int>(positions.size()), 0,
+                    3 * mesh.triangle_count(), 1);
+                addColouredItem(getSceneBuilder(), item, color);
+                drawn = true;
+            }
+        },
+        [&](const quor_exception& error) {
+            drawn = false;
+            // The prefix is the one the edge emitter uses; hosts match on it as it stands.
+            QELVizCore::dbg << "AQuorRenderer::renderEdge failed : " << find_err_mess(error.error_number())
+                            << std::endl;
+        });
     if (!trapped.ok()) sys_error(trapped.error_number(), trapped.get_error_info());
     return drawn;
 }

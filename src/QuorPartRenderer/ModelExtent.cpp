@@ -1,3 +1,4 @@
+#include "KernelErrorTrap.h"
 #include "NamedAttributes.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
@@ -71,22 +72,19 @@ void addEntityExtent(ENTITY* entity, QELbox& box) {
     if ((high - low).len() > degenerateDiagonal) box |= QELbox(low, high);
 }
 
-/// One entity's contribution, trapped so that a kernel error ends only this entity's part.
+/// One entity's contribution, trapped so that a kernel error ends only this entity's part. The
+/// outcome goes to the kernel's problem list, after the bulletin-board update when it is good;
+/// a hidden entity skips both.
 void addShownExtent(ENTITY* entity, QELbox& box) {
     bool hidden = false;
-    error_block block("API");
-    try {
+    outcome result = trapKernelErrors([&] {
         hidden = isHiddenByAttributes(entity);
-        if (!hidden) {
-            if (is_FACET_BODY(entity))
-                addFacetBodyExtent(static_cast<FACET_BODY*>(entity), box);
-            else
-                addEntityExtent(entity, box);
-        }
-    } catch (const quor_exception& error) {
-        block.caught(error);
-    }
-    outcome result = block.close();
+        if (hidden) return;
+        if (is_FACET_BODY(entity))
+            addFacetBodyExtent(static_cast<FACET_BODY*>(entity), box);
+        else
+            addEntityExtent(entity, box);
+    });
     if (hidden) return;
     if (result.ok()) update_from_bb();
     problems_list_prop::process_result(result, 1);

@@ -46,16 +46,3 @@ void problems_list_prop::clear() {
 
 // Bulletins are posted on the board as changes happen, so there is nothing to bring up to date.
 void update_from_bb() {}
-
-error_block::error_block(const char* check_tag) : tag_(check_tag) {}
-
-void error_block::caught(const quor_exception& e) {
-    if (failed()) return; // the first error of the block is the one reported
-    err_ = e.error_number();
-    info_ = e.get_error_info();
-}
-
-outcome error_block::close() {
-    if (!failed() && quor_interrupted()) err_ = QUOR_INTERRUPTED;
-    return outcome(err_, info_);
-}

@@ -33,38 +33,11 @@ TEST_F(ErrorTrappingTest, MessagesExistForEveryErrorAndUnknownNumbers) {
     EXPECT_EQ(e.error_number(), QUOR_FACET_FAILED);
 }
 
-TEST_F(ErrorTrappingTest, BlockTurnsAKernelErrorIntoItsOutcome) {
-    error_info info;
-    error_block block("API");
-    try {
-        sys_error(QUOR_NO_MESH, &info);
-    } catch (const quor_exception& e) {
-        block.caught(e);
-    }
-    EXPECT_TRUE(block.failed());
-    const outcome result = block.close();
-    EXPECT_EQ(result.error_number(), QUOR_NO_MESH);
-    EXPECT_EQ(result.get_error_info(), &info);
-}
-
-TEST_F(ErrorTrappingTest, BlockReportsAPendingInterruptOnlyWhenNoErrorWasCaught) {
-    {
-        quor_request_interrupt();
-        error_block block("API");
-        EXPECT_EQ(block.close().error_number(), QUOR_INTERRUPTED);
-    }
-    {
-        error_block block("API");
-        EXPECT_TRUE(block.close().ok()); // the interrupt was consumed
-    }
-    {
-        quor_request_interrupt();
-        error_block block("API");
-        block.caught(quor_exception(QUOR_BAD_ARGUMENT));
-        block.caught(quor_exception(QUOR_NO_MESH)); // the first error stands
-        EXPECT_EQ(block.close().error_number(), QUOR_BAD_ARGUMENT);
-        EXPECT_TRUE(quor_interrupted()); // still pending for the next check
-    }
+TEST_F(ErrorTrappingTest, AnInterruptRequestIsPendingUntilReadOnce) {
+    EXPECT_FALSE(quor_interrupted());
+    quor_request_interrupt();
+    EXPECT_TRUE(quor_interrupted());
+    EXPECT_FALSE(quor_interrupted());
 }
 
 TEST_F(ErrorTrappingTest, SysErrorRaisesTheSavedErrorOrAnInterrupt) {
@@ -80,7 +53,7 @@ TEST_F(ErrorTrappingTest, SysErrorRaisesTheSavedErrorOrAnInterrupt) {
 TEST_F(ErrorTrappingTest, ErrorMarkCountsOpenBlocksPerThread) {
     const int outer = get_error_mark();
     {
-        error_block a("API");
+        const exception_save a;
         EXPECT_EQ(get_error_mark(), outer + 1);
         {
             exception_save b;
@@ -93,7 +66,7 @@ TEST_F(ErrorTrappingTest, ErrorMarkCountsOpenBlocksPerThread) {
     }
     EXPECT_EQ(get_error_mark(), outer);
     try {
-        error_block unwound("API");
+        const exception_save unwound;
         throw quor_exception(QUOR_NO_MESH);
     } catch (const quor_exception&) {
     }

@@ -2,7 +2,8 @@
 #include <exception>
 #include <string>
 
-/// Error numbers, results of API calls, kernel exceptions and the error-trapping block.
+/// Error numbers, results of API calls, kernel exceptions and what an error-trapping block is
+/// made of: the saved error state, the error mark, re-raising, interrupts and the problem list.
 
 typedef int err_mess_type;
 
@@ -106,26 +107,3 @@ public:
 
 /// Brings the bulletin board up to date after a trapped block that succeeded.
 void update_from_bb();
-
-/// The error-trapping block. Use as
-///   error_block block("API");
-///   try { ... } catch (const quor_exception& e) { block.caught(e); }
-///   outcome result = block.close();
-/// `close` turns a pending interrupt into a QUOR_INTERRUPTED result when no error was caught.
-class error_block {
-public:
-    explicit error_block(const char* check_tag);
-    error_block(const error_block&) = delete;
-    error_block& operator=(const error_block&) = delete;
-    void caught(const quor_exception& e);
-    bool failed() const { return err_ != QUOR_NO_ERROR; }
-    err_mess_type error_number() const { return err_; }
-    error_info* get_error_info() const { return info_; }
-    outcome close();
-
-private:
-    exception_save save_;
-    [[maybe_unused]] const char* tag_; ///< the caller's check tag, kept for debugging
-    err_mess_type err_ = QUOR_NO_ERROR;
-    error_info* info_ = nullptr;
-};
