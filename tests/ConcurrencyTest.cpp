@@ -1,4 +1,5 @@
 #include "support/Concurrently.h"
+#include "support/CountingRenderer.h"
 #include "support/EveryKindModel.h"
 #include "support/KernelAccounting.h"
 #include "support/KernelDefaults.h"
@@ -6,8 +7,11 @@
 #include "support/SameScene.h"
 #include "support/SceneFixture.h"
 #include <QELVizCore/VizCore.h>
+#include <QuorViz/HistoryStreamGuard.h>
+#include <QuorViz/MeshManagerGuard.h>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,6 +115,8 @@ TEST_F(ConcurrencyTest, RenderingClearingAndExtentQueriesOnThreeThreads) {
         std::vector<Extent> seen;
         RunConcurrently({
             [&] {
+                // The edits make entities, which go to the thread's default stream.
+                const QuorViz::HistoryStreamGuard modelStream(model.Stream());
                 // The passes start once both helpers are at work, however late a busy machine
                 // starts their threads.
                 while (clears == 0 || asked == 0)
@@ -157,7 +163,7 @@ TEST_F(ConcurrencyTest, TwoRenderersOverTwoModelsOnTwoThreadsShareOnlyTheRestore
     ModelBuilder second;
     const EveryKindModel moreEntities = AddEveryKind(second);
     ModelBuilder::Translate(moreEntities.block, QELvector(0, 0, 10));
-    const HostDefaults host; // neither model's stream: every pass of both changes the defaults
+    const KernelDefaults here = KernelDefaults::Now();
     const std::string firstScene = SceneOnItsOwn(Source::List, first);
     const std::string secondScene = SceneOnItsOwn(Source::Part, second);
 
@@ -166,18 +172,216 @@ TEST_F(ConcurrencyTest, TwoRenderersOverTwoModelsOnTwoThreadsShareOnlyTheRestore
     const std::unique_ptr<AQuorRenderer> secondRenderer = MakeRenderer(Source::Part, second, secondBuilder);
     const auto renderPasses = [](AQuorRenderer& renderer, PART& part) {
         return [&renderer, &part] {
+            const HostDefaults host; // neither model's stream: every pass changes the defaults
             for (int pass = 0; pass < passes; ++pass) {
                 part.set_modified(true);
                 renderer.Render();
+                ASSERT_EQ(KernelDefaults::Now(), host.Own()) << "the pass put its thread's defaults back";
             }
         };
     };
     RunConcurrently({renderPasses(*firstRenderer, first.Part()), renderPasses(*secondRenderer, second.Part())});
 
-    EXPECT_EQ(KernelDefaults::Now(), host.Own()) << "the guards put the kernel's defaults back";
+    EXPECT_EQ(KernelDefaults::Now(), here) << "passes on other threads leave this thread's defaults alone";
     EXPECT_TRUE(SameScene(firstBuilder.Dump(), firstScene));
     EXPECT_TRUE(SameScene(secondBuilder.Dump(), secondScene));
     EXPECT_EQ(debug.Text(), "") << "no pass failed";
+}
+
+/// A host's view that runs `onAsked` whenever a pass asks whether it is ready.
+class WatchedView : public QELVizCore::AView3D {
+public:
+    explicit WatchedView(std::function<void()> onAsked) : onAsked_(std::move(onAsked)) {}
+    bool IsReady() const override {
+        onAsked_();
+        return true;
+    }
+
+private:
+    std::function<void()> onAsked_;
+};
+
+/// A second renderer whose ClearAll is host code that switches the kernel's defaults: the first
+/// time it runs `first`, then every time it holds both scope guards for a moment.
+class GuardingRenderer : public CountingRenderer {
+public:
+    GuardingRenderer(RendererCounts& counts, std::function<void()> first)
+        : CountingRenderer(counts), first_(std::move(first)) {}
+    void ClearAll() override {
+        CountingRenderer::ClearAll();
+        if (first_) std::exchange(first_, nullptr)();
+        QuorViz::HistoryStreamGuard history;
+        history.SetOwnership(true);
+        const QuorViz::MeshManagerGuard meshes;
+    }
+
+private:
+    std::function<void()> first_;
+};
+
+TEST_F(ConcurrencyTest, AHostClearAllWhoseSecondRendererMakesGuardsMeetsAPassOnAnotherThread) {
+    // The host's ClearAll holds the renderer's lock while its second renderer runs; it makes its
+    // guards only once the pass on the other thread has begun and is on its way to that lock.
+    ModelBuilder model;
+    AddEveryKind(model);
+    QELVizCore::SceneBuilder scene;
+    Signal clearing, passBegun;
+    WatchedView view([&passBegun] { passBegun.Raise(); });
+    scene.OwnAdapter().SetView(&view);
+    const std::unique_ptr<AQuorRenderer> renderer = MakeRenderer(Source::Part, model, scene);
+    RendererCounts counts;
+    renderer->SetPMIRenderer(new GuardingRenderer(counts, [&] {
+        clearing.Raise();
+        EXPECT_TRUE(passBegun.Await()) << "the pass did not begin";
+    }));
+
+    bool rendered = false;
+    RunConcurrently({[&] { renderer->ClearAll(); },
+                     [&] {
+                         ASSERT_TRUE(clearing.Await());
+                         rendered = renderer->Render();
+                     }});
+    EXPECT_TRUE(rendered);
+    EXPECT_TRUE(SameScene(scene.Dump(), SceneOnItsOwn(Source::Part, model)));
+    EXPECT_EQ(debug.Text(), "");
+}
+
+/// Which scope guards a host holds.
+enum class HostGuards { History, MeshManager, Both };
+
+/// The scope guards of `which`, made on the calling thread; the history guard installs a
+/// stream of its own, which it deletes.
+class HeldGuards {
+public:
+    explicit HeldGuards(HostGuards which) {
+        if (which != HostGuards::MeshManager) {
+            history_ = std::make_unique<QuorViz::HistoryStreamGuard>();
+            history_->SetOwnership(true);
+        }
+        if (which != HostGuards::History) meshes_ = std::make_unique<QuorViz::MeshManagerGuard>();
+    }
+
+private:
+    std::unique_ptr<QuorViz::HistoryStreamGuard> history_;
+    std::unique_ptr<QuorViz::MeshManagerGuard> meshes_;
+};
+
+TEST_F(ConcurrencyTest, AGuardAHostHoldsDoesNotDelayAPassOnAnotherThread) {
+    ModelBuilder model;
+    AddEveryKind(model);
+    const std::string expected = SceneOnItsOwn(Source::List, model);
+    for (const HostGuards which : {HostGuards::History, HostGuards::MeshManager, HostGuards::Both}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        QELVizCore::SceneBuilder scene;
+        const std::unique_ptr<AQuorRenderer> renderer = MakeRenderer(Source::List, model, scene);
+        Signal held, passed;
+        bool rendered = false;
+        RunConcurrently({[&] {
+                             const KernelDefaults before = KernelDefaults::Now();
+                             {
+                                 const HeldGuards guards(which);
+                                 const KernelDefaults guarded = KernelDefaults::Now();
+                                 held.Raise();
+                                 EXPECT_TRUE(passed.Await()) << "the pass waited for the host's guard";
+                                 EXPECT_EQ(KernelDefaults::Now(), guarded) << "the pass changed this thread's defaults";
+                             }
+                             EXPECT_EQ(KernelDefaults::Now(), before);
+                         },
+                         [&] {
+                             ASSERT_TRUE(held.Await());
+                             rendered = renderer->Render();
+                             passed.Raise();
+                         }});
+        EXPECT_TRUE(rendered);
+        EXPECT_TRUE(SameScene(scene.Dump(), expected));
+    }
+    EXPECT_EQ(debug.Text(), "");
+}
+
+TEST_F(ConcurrencyTest, AGuardEndedOnAnotherThreadLeavesBothThreadsSound) {
+    struct Case {
+        const char* name;
+        HostGuards which;
+    } cases[] = {
+        {"history guard owning its stream", HostGuards::History},
+        {"mesh manager guard", HostGuards::MeshManager},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int managers = INDEXED_MESH_MANAGER::live_count();
+        std::unique_ptr<HeldGuards> guards;
+        Signal made, ended;
+        RunConcurrently({[&] {
+                             const KernelDefaults before = KernelDefaults::Now();
+                             guards = std::make_unique<HeldGuards>(c.which);
+                             const KernelDefaults guarded = KernelDefaults::Now();
+                             made.Raise();
+                             ASSERT_TRUE(ended.Await());
+                             // The thread that made the guard keeps what it installed, alive.
+                             EXPECT_EQ(KernelDefaults::Now(), guarded);
+                             { const HeldGuards again(c.which); } // nothing is left held: no wait
+                             EXPECT_EQ(KernelDefaults::Now(), guarded);
+                             KernelDefaults::Install(before);
+                             if (guarded.stream != before.stream) {
+                                 EXPECT_TRUE(api_delete_history(guarded.stream).ok());
+                             }
+                             if (guarded.meshManager != before.meshManager) delete guarded.meshManager;
+                         },
+                         [&] {
+                             ASSERT_TRUE(made.Await());
+                             const KernelDefaults before = KernelDefaults::Now();
+                             guards.reset();
+                             EXPECT_EQ(KernelDefaults::Now(), before) << "this thread's defaults were not the guard's";
+                             ended.Raise();
+                         }});
+        EXPECT_EQ(INDEXED_MESH_MANAGER::live_count(), managers);
+    }
+    EXPECT_EQ(debug.Text(), "");
+}
+
+TEST_F(ConcurrencyTest, GuardsOfTwoThreadsInterleavedEachPutBackTheirOwnThreadsSettings) {
+    // Two threads, each with a mesh manager and a default stream of its own, make their guards
+    // in turn and end them in either order; each thread must find its own settings again, and
+    // facet with a live manager in between.
+    enum class Ends { InOrderMade, FirstMadeLast };
+    struct Case {
+        const char* name;
+        HostGuards which;
+        Ends ends;
+    } cases[] = {
+        {"mesh manager guards, first made ends first", HostGuards::MeshManager, Ends::InOrderMade},
+        {"mesh manager guards, first made ends last", HostGuards::MeshManager, Ends::FirstMadeLast},
+        {"history guards, first made ends first", HostGuards::History, Ends::InOrderMade},
+        {"both guards, first made ends last", HostGuards::Both, Ends::FirstMadeLast},
+    };
+    ModelBuilder model;
+    const std::array<BODY*, 2> blocks{model.Block(1, 2, 3), model.Block(3, 2, 1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int managers = INDEXED_MESH_MANAGER::live_count();
+        // Steps in order: 0 first thread made, 1 second made, 2 and 3 the two ends.
+        std::array<Signal, 4> step;
+        const auto thread = [&](int made, int ends) {
+            return [&, made, ends] {
+                const HostDefaults host;
+                if (made > 0) {
+                    ASSERT_TRUE(step[made - 1].Await());
+                }
+                {
+                    const HeldGuards guards(c.which);
+                    step[made].Raise();
+                    ASSERT_TRUE(step[ends - 1].Await()) << "a guard of the other thread waited for this one";
+                }
+                EXPECT_EQ(KernelDefaults::Now(), host.Own()) << "a guard put back what another thread had";
+                EXPECT_TRUE(api_facet_entity(blocks[made]).ok());
+                step[ends].Raise();
+            };
+        };
+        const int firstEnds = c.ends == Ends::InOrderMade ? 2 : 3;
+        RunConcurrently({thread(0, firstEnds), thread(1, 5 - firstEnds)});
+        EXPECT_EQ(INDEXED_MESH_MANAGER::live_count(), managers);
+    }
+    EXPECT_EQ(debug.Text(), "");
 }
 
 } // namespace

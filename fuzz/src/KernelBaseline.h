@@ -5,8 +5,8 @@ class MESH_MANAGER;
 
 namespace QuorVizFuzz {
 
-/// The kernel's process-wide state when a run starts: live allocation blocks, default history
-/// stream and mesh manager. A run must leave all three as it found them.
+/// The kernel's state when a run starts: live allocation blocks, and the default history
+/// stream and mesh manager of the thread the run is on. A run must leave all three as it found them.
 class KernelBaseline {
 public:
     KernelBaseline();

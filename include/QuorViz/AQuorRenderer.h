@@ -37,11 +37,27 @@ namespace QuorViz {
 /// deleted through this virtual destructor. The host owns the model, the scene builder and the
 /// parent render id; the renderer owns only its second (annotation) renderer.
 ///
-/// Threads: `Render` and `ClearAll` serialise on the renderer's lock; `Render` also holds
-/// kernelDefaultsLock() (taken first), so passes of renderers on different threads, which all
-/// switch the kernel's process-wide defaults, run one after another. Picking and extent queries
-/// take no renderer lock and are meant for the rendering thread or the time between passes (the
-/// extent box is published atomically, so extent queries are safe from any thread).
+/// Threads: the kernel keeps its default history stream and mesh manager for each thread, so
+/// the scope guards of a pass (and a host's) change only the calling thread's and take no lock:
+/// passes of different renderers on different threads run side by side, and a guard a host
+/// holds delays no pass.
+///
+/// Locks, in the order they are taken (a lock is only ever taken while holding those above it):
+///  1. `renderLock` (a recursive critical section, one per renderer): held by `Render` from
+///     after the extent step to the end of the pass, and by `ClearAll` for its whole run. A
+///     second renderer that is itself an AQuorRenderer takes its own `renderLock` below its
+///     owner's, never above.
+///  2. the extent lock (one per renderer): held only to copy geometryBox in or out.
+/// Host code that runs under `renderLock`: in a pass, the model-source hooks (getEntitiesImpl,
+/// getHistoryStreamImpl, getPartIDImpl), the scene builder's calls and the second renderer's
+/// Render; in ClearAll (also the one a pass makes in its change test), the scene builder's
+/// RemoveNode and ClearNode and the second renderer's ClearAll. Before the lock, and so under no
+/// lock of the renderer, run the view check (IsReady), the change test's hooks (isModifiedImpl,
+/// getEntitiesImpl, getHistoryStreamImpl) and the extent step. Host code may make guards and
+/// call Render or ClearAll of any renderer from there; what it must not do under `renderLock`
+/// is wait for another thread that is calling Render or ClearAll of the same renderer. Picking
+/// takes no renderer lock and is meant for the rendering thread or the time between passes;
+/// the extent queries are safe from any thread.
 class QUORVIZ_API AQuorRenderer : public QELVizCore::ARenderer {
 public:
     /// Copies every record; the copy gets a lock of its own and no second renderer.
@@ -64,20 +80,29 @@ public:
     QELbox GetPartBox() const;
 
     /// Removes the renderer's nodes from the scene and forgets every record of the last pass;
-    /// keeps the part id and the extent. Takes the lock; safe from any thread.
+    /// keeps the part id and the extent. Holds `renderLock` throughout, so it waits for a pass
+    /// on another thread to end; safe from any thread.
     void ClearAll() override;
     /// One render pass. False when it did not run (view missing or not ready, nothing changed,
     /// a scene node that did not open or whose path the scene builder could not give); true
     /// when it ran, also when it ended in an exception, which is reported as one line on
-    /// QELVizCore::dbg.
+    /// QELVizCore::dbg. Takes `renderLock` after the extent step, so a ClearAll or a pass on
+    /// another thread may run between the change test and the walk.
+    ///
+    /// The node it draws under: "QUORPart" below the host's node when the parent path has two
+    /// or more elements, otherwise "ROOT" inside a construction context. Once a pass has opened
+    /// "ROOT", the renderer stays at "ROOT" for every later pass, whatever the length of the
+    /// path it then records: "ROOT" and "QUORPart" share the id RootNodeId, so going by the
+    /// length alone would open a "QUORPart" beside "ROOT" on the second pass and pile up "PART"
+    /// nodes that ClearAll could no longer find.
     bool Render() override;
 
     /// Entity id -> render path of its node: annotations from the second renderer, bodies and
     /// the part from the records of the last pass, anything else looked up in the model and
     /// resolved by the scene builder. Types 10004 and 10007 give an empty path. False (node
     /// untouched) for type -1, for entities not found, and when there is no scene builder to
-    /// resolve the path. Takes no renderer lock (its model lookup holds kernelDefaultsLock()
-    /// through a HistoryStreamGuard): call it on the rendering thread or between passes.
+    /// resolve the path. Takes no renderer lock (its model lookup holds a HistoryStreamGuard of
+    /// the calling thread): call it on the rendering thread or between passes.
     bool Convert(const QELVizCore::EntityId& entity, QELVizCore::RenderId& node) override;
     /// Render path -> entity id: the second renderer, the part's node, the body records (in
     /// O(log n)), then the scene builder. Always true; `entity` keeps its value when nothing

@@ -1,15 +1,19 @@
 #pragma once
 #include "Export.h"
-#include <mutex>
+#include <thread>
 
 class HISTORY_STREAM;
 
 namespace QuorViz {
 
-/// Makes a history stream the kernel's process-wide default for the guard's lifetime and puts
-/// the previous default back when it ends. Holds kernelDefaultsLock() for its lifetime, so a
-/// guard on another thread (or a render pass) waits until this one has ended; guards on one
-/// thread must end in the reverse order of their construction. Not copyable.
+/// Makes a history stream the kernel's default for the guard's lifetime and puts the previous
+/// default back when it ends. The kernel keeps a default stream for each thread, so the guard
+/// changes the default of the thread that makes it and no other: guards on two threads never
+/// meet, and the guard takes no lock. Guards on one thread must end in the reverse order of
+/// their construction. End a guard on the thread that made it: ended on another thread, it
+/// changes nothing there (that thread's default is not the one it replaced) and deletes no
+/// stream, since the thread that made it still has the guard's stream as its default and keeps
+/// it. Not copyable.
 class QUORVIZ_API HistoryStreamGuard {
 public:
     /// Installs `stream` (null included) unless it already is the default, or the kernel cannot
@@ -30,10 +34,10 @@ public:
     void SetOwnership(const bool& isOwned) { owned = isOwned; }
 
 private:
-    std::unique_lock<std::recursive_mutex> defaultsLock; // first: taken before, released after the rest
     HISTORY_STREAM* current;
     HISTORY_STREAM* previous;
     bool owned;
+    std::thread::id madeOn; ///< the thread whose default the guard changed
 };
 
 } // namespace QuorViz

@@ -4,7 +4,6 @@
 #include "EntityColors.h"
 #include "Export.h"
 #include "HistoryStreamGuard.h"
-#include "KernelDefaultsLock.h"
 #include "MeshManagerGuard.h"
 #include "QUORPARTRenderer.h"
 #include "QuorRenderer.h"

@@ -5,7 +5,6 @@
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/View.h>
 #include <QuorViz/AQuorRenderer.h>
-#include <QuorViz/KernelDefaultsLock.h>
 
 namespace QuorViz {
 
@@ -55,9 +54,6 @@ bool inSceneNode(QELVizCore::SceneBuilder* scene, QELVizCore::RenderId& parent, 
 } // namespace
 
 bool AQuorRenderer::Render() {
-    // The pass switches the kernel's process-wide defaults through its guards: passes and guards
-    // of other threads wait (taken before the renderer's own lock, always in that order).
-    const std::lock_guard<std::recursive_mutex> defaults(kernelDefaultsLock());
     if (!viewIsReady(*this)) return false;
     if (!preRender()) return false;
     if (!computeTessParams()) return false;

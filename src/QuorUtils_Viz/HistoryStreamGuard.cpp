@@ -3,7 +3,6 @@
 #include <QuorKernel/Errors.h>
 #include <QuorKernel/History.h>
 #include <QuorViz/HistoryStreamGuard.h>
-#include <QuorViz/KernelDefaultsLock.h>
 
 namespace QuorViz {
 
@@ -35,13 +34,13 @@ bool knowsDefault(HISTORY_STREAM*& previous, HISTORY_STREAM* current) {
 } // namespace
 
 HistoryStreamGuard::HistoryStreamGuard(HISTORY_STREAM* stream)
-    : defaultsLock(kernelDefaultsLock()), current(stream), previous(nullptr), owned(false) {
+    : current(stream), previous(nullptr), owned(false), madeOn(std::this_thread::get_id()) {
     if (!knowsDefault(previous, current)) return;
     if (current != previous) api_set_default_history(current);
 }
 
 HistoryStreamGuard::HistoryStreamGuard()
-    : defaultsLock(kernelDefaultsLock()), current(nullptr), previous(nullptr), owned(false) {
+    : current(nullptr), previous(nullptr), owned(false), madeOn(std::this_thread::get_id()) {
     HISTORY_STREAM* stream = nullptr;
     api_create_history(stream);
     if (stream == nullptr) return;
@@ -53,6 +52,9 @@ HistoryStreamGuard::HistoryStreamGuard()
 }
 
 HistoryStreamGuard::~HistoryStreamGuard() {
+    // Another thread's default is not the one this guard replaced, and the stream is still the
+    // default of the thread that made the guard.
+    if (std::this_thread::get_id() != madeOn) return;
     if (current != previous)
         reportFailure("*** ERROR ~HistoryStreamGuard : ", [this] { return api_set_default_history(previous); });
     if (current != nullptr && owned)

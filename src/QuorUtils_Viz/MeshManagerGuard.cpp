@@ -2,7 +2,6 @@
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Errors.h>
 #include <QuorKernel/Faceting.h>
-#include <QuorViz/KernelDefaultsLock.h>
 #include <QuorViz/MeshManagerGuard.h>
 
 namespace QuorViz {
@@ -25,9 +24,8 @@ bool installed(MESH_MANAGER* manager) {
 } // namespace
 
 MeshManagerGuard::MeshManagerGuard()
-    : defaultsLock(kernelDefaultsLock()),
-      manager(new (QUOR_MEM_GENERAL, sourceFileName(__FILE__), __LINE__, &meshManagerAllocIndex) INDEXED_MESH_MANAGER),
-      previous(nullptr) {
+    : manager(new (QUOR_MEM_GENERAL, sourceFileName(__FILE__), __LINE__, &meshManagerAllocIndex) INDEXED_MESH_MANAGER),
+      previous(nullptr), madeOn(std::this_thread::get_id()) {
     try {
         if (!api_get_mesh_manager(previous, nullptr).ok()) {
             // What the kernel holds is unknown, so it could not be put back: install nothing.
@@ -46,6 +44,8 @@ MeshManagerGuard::MeshManagerGuard()
 
 MeshManagerGuard::~MeshManagerGuard() {
     if (manager == nullptr) return; // it installed nothing
+    // The thread that made the guard still has its manager installed: it must stay alive.
+    if (std::this_thread::get_id() != madeOn) return;
     // The earlier manager goes back (none when there was none); should the kernel refuse, none
     // at all, so that it never keeps the manager deleted below. Should it refuse that too, the
     // manager stays alive and installed: a small leak rather than a dangling manager.

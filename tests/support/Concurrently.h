@@ -36,3 +36,24 @@ inline void RunConcurrently(const std::vector<std::function<void()>>& tasks,
     for (std::thread& thread : threads)
         thread.join();
 }
+
+/// A one-way signal between threads: Raise() once, Await() until it is raised. Await gives up
+/// after `limit` and returns false, so a step that waits for another thread fails instead of
+/// hanging when that thread is stuck.
+class Signal {
+public:
+    void Raise() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        raised_ = true;
+        changed_.notify_all();
+    }
+    bool Await(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, limit, [this] { return raised_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool raised_ = false;
+};

@@ -2,8 +2,8 @@
 #include <QuorKernel/QuorKernel.h>
 #include <ostream>
 
-/// The kernel's process-wide defaults as a host sees them: the default history stream and the
-/// mesh manager. Reading them calls two fault points, so take the snapshot outside the calls
+/// The kernel's defaults as a host thread sees them: its default history stream and its mesh
+/// manager (each thread has its own). Reading them calls two fault points, so take the snapshot outside the calls
 /// a test counts.
 struct KernelDefaults {
     HISTORY_STREAM* stream = nullptr;

@@ -2,6 +2,6 @@
 
 class MESH_MANAGER;
 
-/// The installed mesh manager (null when none), for the faceter's own use: reading it is not
-/// an API call and reaches no fault point.
+/// The calling thread's installed mesh manager (null when none), for the faceter's own use:
+/// reading it is not an API call and reaches no fault point.
 MESH_MANAGER* current_mesh_manager();

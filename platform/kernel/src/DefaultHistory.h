@@ -2,8 +2,8 @@
 
 class HISTORY_STREAM;
 
-/// The process-wide default history stream (made at first use), or null when a caller
-/// installed none. Thread-safe.
+/// The calling thread's default history stream, or null when it installed none. Each thread
+/// has its own; a thread starts with the stream the kernel makes at first use.
 HISTORY_STREAM* default_history();
 
 /// `stream` itself, or the default stream when it is null.

@@ -3,19 +3,21 @@
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Construction.h"
 #include "QuorKernel/History.h"
-
-#include <atomic>
+#include "ThreadSetting.h"
 
 namespace {
 
-std::atomic<HISTORY_STREAM*>& default_slot() {
-    static std::atomic<HISTORY_STREAM*> slot{new HISTORY_STREAM};
-    return slot;
+/// The stream every thread starts with, made at first use; the kernel never deletes it.
+HISTORY_STREAM* initial_stream() {
+    static HISTORY_STREAM* const stream = new HISTORY_STREAM;
+    return stream;
 }
+
+using DefaultHistory = ThreadSetting<HISTORY_STREAM, &initial_stream>;
 
 } // namespace
 
-HISTORY_STREAM* default_history() { return default_slot().load(); }
+HISTORY_STREAM* default_history() { return DefaultHistory::get(); }
 
 HISTORY_STREAM* stream_or_default(HISTORY_STREAM* stream) { return stream != nullptr ? stream : default_history(); }
 
@@ -35,7 +37,7 @@ outcome api_get_default_history(HISTORY_STREAM*& stream) {
 
 outcome api_set_default_history(HISTORY_STREAM* stream) {
     if (int err = quor_fault_check("api_set_default_history")) return outcome(err);
-    default_slot().store(stream);
+    DefaultHistory::set(stream);
     return outcome();
 }
 
@@ -48,7 +50,8 @@ outcome api_create_history(HISTORY_STREAM*& stream) {
 outcome api_delete_history(HISTORY_STREAM* stream) {
     if (int err = quor_fault_check("api_delete_history")) return outcome(err);
     if (stream == nullptr) return outcome(QUOR_NO_HISTORY);
-    if (stream == default_history()) return outcome(QUOR_BAD_ARGUMENT);
+    // A thread would go on making entities in it, or a new thread would start in it.
+    if (stream == initial_stream() || DefaultHistory::heldByAnyThread(stream)) return outcome(QUOR_BAD_ARGUMENT);
     delete stream;
     return outcome();
 }

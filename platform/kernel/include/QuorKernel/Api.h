@@ -66,18 +66,21 @@ outcome api_rh_get_entity_rgb(ENTITY* e, rgb_color& color, int inherit, int& fou
 // QUOR_NO_HISTORY when there is none. States belong to their stream and live as long as it.
 /// The active state of `stream`.
 outcome api_get_active_state(DELTA_STATE*& state, HISTORY_STREAM* stream = nullptr);
-/// The process-wide default stream, in which new entities are made; null when a host set none.
-/// Until a host sets one, it is a stream the kernel makes at first use.
+/// The calling thread's default stream, in which the entities it makes go; null when it set
+/// none. Each thread has its own default: until a thread sets one, it is a stream the kernel
+/// makes at first use, the same for every thread.
 outcome api_get_default_history(HISTORY_STREAM*& stream);
-/// Makes `stream` the process-wide default (null allowed: no default; entities made then have
-/// no stream, post nothing and are freed as soon as they are deleted). Not owned.
+/// Makes `stream` the calling thread's default (null allowed: no default; entities made then
+/// have no stream, post nothing and are freed as soon as they are deleted). Other threads keep
+/// theirs. Not owned.
 outcome api_set_default_history(HISTORY_STREAM* stream);
 /// A new, empty stream with one active state. The caller owns it and gives it back with
 /// api_delete_history.
 outcome api_create_history(HISTORY_STREAM*& stream);
 /// Deletes `stream`, its states and the deleted entities it kept; entities still alive in it
 /// are deleted first (as by api_del_entity, so they leave their parts and collections).
-/// QUOR_NO_HISTORY for null, QUOR_BAD_ARGUMENT for the current default stream. A PART made
+/// QUOR_NO_HISTORY for null, QUOR_BAD_ARGUMENT for a stream that is any thread's default and
+/// for the stream threads start with. A PART made
 /// on the stream must not ask for its `history_stream()` afterwards.
 outcome api_delete_history(HISTORY_STREAM* stream);
 /// Closes the active state of `stream` into `state` and opens a new one whose partner it is.
@@ -109,8 +112,9 @@ outcome api_facet_edge(EDGE* edge, double tol, double angle, double max_len, int
 /// Frees a chain that api_facet_edge gave, from `head` on (null: nothing). Never pass a chain
 /// stored on an edge: the edge owns that one.
 outcome api_delete_all_AF_POINTs(AF_POINT* head, QUOR_OPTIONS* ao = nullptr);
-/// The installed mesh manager, null when none.
+/// The calling thread's installed mesh manager, null when none.
 outcome api_get_mesh_manager(MESH_MANAGER*& mm, QUOR_OPTIONS* ao = nullptr);
-/// Installs `mm` as the process-wide mesh manager (null: none). Not owned: the caller keeps it
-/// alive while it is installed (an INDEXED_MESH_MANAGER uninstalls itself when destroyed).
+/// Installs `mm` as the calling thread's mesh manager (null: none); other threads keep theirs.
+/// Not owned: the caller keeps it alive while it is installed (an INDEXED_MESH_MANAGER
+/// uninstalls itself from every thread when destroyed).
 outcome api_set_mesh_manager(MESH_MANAGER* mm, QUOR_OPTIONS* ao = nullptr);

@@ -139,8 +139,8 @@ public:
     static double default_normal_tolerance();
 };
 
-/// Receives the facets that faceting makes; the kernel's current manager is process-wide
-/// (api_set_mesh_manager) and owned by whoever installed it.
+/// Receives the facets that faceting makes; each thread has a current manager of its own
+/// (api_set_mesh_manager), owned by whoever installed it.
 class MESH_MANAGER : public QUOR_OBJECT {
 public:
     ~MESH_MANAGER() override = default;
@@ -150,7 +150,7 @@ public:
 };
 
 /// The manager that keeps indexed meshes; counts the faces it received. Destroying it while it
-/// is installed uninstalls it. Its count is not synchronised: read it on the faceting thread.
+/// is installed uninstalls it from every thread. Its count is not synchronised: read it on the faceting thread.
 class INDEXED_MESH_MANAGER : public MESH_MANAGER {
 public:
     INDEXED_MESH_MANAGER();
