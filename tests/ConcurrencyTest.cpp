@@ -3,6 +3,7 @@
 #include "support/EveryKindModel.h"
 #include "support/KernelAccounting.h"
 #include "support/KernelDefaults.h"
+#include "support/RendererProbe.h"
 #include "support/RendererSources.h"
 #include "support/SameScene.h"
 #include "support/SceneFixture.h"
@@ -12,8 +13,10 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -381,6 +384,143 @@ TEST_F(ConcurrencyTest, GuardsOfTwoThreadsInterleavedEachPutBackTheirOwnThreadsS
         RunConcurrently({thread(0, firstEnds), thread(1, 5 - firstEnds)});
         EXPECT_EQ(INDEXED_MESH_MANAGER::live_count(), managers);
     }
+    EXPECT_EQ(debug.Text(), "");
+}
+
+/// A second renderer whose Render, which the pass runs under the renderer's lock, picks through
+/// the renderer it belongs to, as annotation code that looks at the model's nodes does.
+class PickingRenderer : public CountingRenderer {
+public:
+    PickingRenderer(RendererCounts& counts, AQuorRenderer& owner, QELVizCore::RenderId node)
+        : CountingRenderer(counts), owner_(owner), node_(std::move(node)) {}
+    bool Render() override {
+        QELVizCore::EntityId entity;
+        owner_.Convert(node_, entity);
+        owner_.GetToolTip(node_);
+        return CountingRenderer::Render();
+    }
+
+private:
+    AQuorRenderer& owner_;
+    QELVizCore::RenderId node_;
+};
+
+std::string Text(const QELVizCore::RenderId& node) {
+    std::ostringstream text;
+    text << node.Leading() << ':';
+    for (std::uint64_t id : node.Path())
+        text << ' ' << id;
+    return text.str();
+}
+
+std::string Text(const QELVizCore::EntityId& entity) {
+    std::ostringstream text;
+    text << entity.GetFirstId() << ' ' << entity.GetType() << ' ' << entity.GetSecondId();
+    return text.str();
+}
+
+/// The picks a host makes on the interface thread, each giving its answer as text: both
+/// conversions and the tooltip of every recorded body and of the part, the node of a face, and
+/// the highlight of a body.
+std::vector<std::function<std::string()>> HostPicks(AQuorRenderer& renderer, const QuorViz::BodyRenderIds& bodies,
+                                                    const QELVizCore::RenderId& partNode,
+                                                    const QELVizCore::EntityId& face) {
+    using QELVizCore::EntityId;
+    using QELVizCore::RenderId;
+    std::vector<std::function<std::string()>> picks;
+    const auto nodeOf = [&renderer](const EntityId& entity) {
+        return [&renderer, entity] {
+            RenderId node(7, {7});
+            const bool found = renderer.Convert(entity, node);
+            return std::to_string(found) + ' ' + Text(node);
+        };
+    };
+    const auto entityOf = [&renderer](const RenderId& node) {
+        return [&renderer, node] {
+            EntityId entity;
+            renderer.Convert(node, entity);
+            return Text(entity);
+        };
+    };
+    const auto toolTipOf = [&renderer](const RenderId& node) {
+        return [&renderer, node] {
+            const std::basic_string<unsigned short> tip = renderer.GetToolTip(node);
+            return std::string(tip.begin(), tip.end());
+        };
+    };
+    for (const auto& record : bodies) {
+        picks.push_back(nodeOf(record.first));
+        picks.push_back(entityOf(record.second));
+        picks.push_back(toolTipOf(record.second));
+    }
+    picks.push_back(entityOf(partNode));
+    picks.push_back(toolTipOf(partNode));
+    picks.push_back(nodeOf(face));
+    const RenderId body = bodies.begin()->second;
+    picks.push_back([&renderer, body] {
+        RenderId* nodes = nullptr;
+        int count = 0;
+        renderer.ConvertToHighlight(body, nodes, count);
+        const std::string answer = std::to_string(count) + ' ' + Text(nodes[0]);
+        delete[] nodes;
+        return answer;
+    });
+    return picks;
+}
+
+TEST_F(ConcurrencyTest, PicksBesideClearingAndPassesOnAnotherThreadGiveAnswersOfAConsistentState) {
+    // What each pick may answer: what it answers after a pass, or after ClearAll (the records
+    // empty, the scene builder and the model answering); a pass between the two gives one or
+    // the other for each record. Anything else (a torn path, a key that was never recorded)
+    // comes from records read while they changed.
+    ModelBuilder model;
+    const EveryKindModel entities = AddEveryKind(model);
+    QELVizCore::SceneBuilder scene;
+    PartProbe renderer(&model.Part(), &scene, nullptr);
+    ASSERT_TRUE(renderer.Render());
+    const QuorViz::BodyRenderIds bodies = renderer.bodyRenderIds;
+    ASSERT_FALSE(bodies.empty());
+    FACE* face = ModelBuilder::Faces(entities.block).front();
+    const QELVizCore::EntityId faceId(renderer.tagEntity(face), QELVizCore::ET_FACE,
+                                      renderer.tagEntity(entities.block));
+    RendererCounts counts;
+    renderer.SetPMIRenderer(new PickingRenderer(counts, renderer, bodies.begin()->second));
+    const std::vector<std::function<std::string()>> picks = HostPicks(renderer, bodies, renderer.partRenderId, faceId);
+
+    std::vector<std::set<std::string>> allowed(picks.size());
+    for (int state = 0; state < 2; ++state) {
+        if (state == 1) renderer.ClearAll();
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            allowed[i].insert(picks[i]());
+    }
+    ASSERT_TRUE(renderer.Render());
+
+    std::atomic<bool> passing{true};
+    std::atomic<int> asked{0};
+    std::vector<std::string> strays;
+    RunConcurrently({
+        [&] {
+            while (asked == 0)
+                std::this_thread::yield();
+            for (int pass = 0; pass < passes; ++pass) {
+                renderer.ClearAll();
+                renderer.Render();
+            }
+            passing = false;
+        },
+        [&] {
+            for (int i = 0; passing && i < helperCalls; ++i) {
+                for (std::size_t pick = 0; pick < picks.size(); ++pick) {
+                    const std::string answer = picks[pick]();
+                    if (allowed[pick].count(answer) == 0) strays.push_back(answer);
+                }
+                ++asked;
+            }
+        },
+    });
+    EXPECT_EQ(strays, std::vector<std::string>()) << "answers no consistent state gives";
+    EXPECT_GT(counts.rendered, 0);
+    EXPECT_TRUE(SameScene(scene.Dump(), SceneOnItsOwn(Source::Part, model)));
     EXPECT_EQ(debug.Text(), "");
 }
 

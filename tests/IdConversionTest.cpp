@@ -347,7 +347,8 @@ TEST_F(IdConversion, PathsAskTheSecondRendererThenTheRecordsThenTheScene) {
 }
 
 // The reverse index must answer like the walk over the records in key order: the first key
-// whose path equals the node. Recording re-records keys with new paths and shares paths.
+// whose path equals the node. Recording re-records keys with new paths and shares paths, and a
+// derived renderer changes the records through every operation of the map as well.
 TEST_F(IdConversion, RecordedPathsAnswerLikeAWalkInKeyOrder) {
     std::vector<RenderId> pathPool;
     for (std::uint64_t p = 0; p < 6; ++p)
@@ -369,12 +370,37 @@ TEST_F(IdConversion, RecordedPathsAnswerLikeAWalkInKeyOrder) {
         }
     };
 
+    using Change = void (*)(LookupCountingRenderer&, const EntityId&, const RenderId&);
+    const struct {
+        const char* name;
+        Change change;
+    } changes[] = {
+        {"recordBodyRenderId",
+         [](LookupCountingRenderer& r, const EntityId& key, const RenderId& path) { r.recordBodyRenderId(key, path); }},
+        {"operator[] =",
+         [](LookupCountingRenderer& r, const EntityId& key, const RenderId& path) { r.bodyRenderIds[key] = path; }},
+        {"insert", [](LookupCountingRenderer& r, const EntityId& key,
+                      const RenderId& path) { r.bodyRenderIds.insert(std::make_pair(key, path)); }},
+        {"emplace", [](LookupCountingRenderer& r, const EntityId& key,
+                       const RenderId& path) { r.bodyRenderIds.emplace(key, path); }},
+        {"insert_or_assign", [](LookupCountingRenderer& r, const EntityId& key,
+                                const RenderId& path) { r.bodyRenderIds.insert_or_assign(key, path); }},
+        {"erase by key",
+         [](LookupCountingRenderer& r, const EntityId& key, const RenderId&) { r.bodyRenderIds.erase(key); }},
+        {"erase by place",
+         [](LookupCountingRenderer& r, const EntityId& key, const RenderId&) {
+             const auto at = r.bodyRenderIds.find(key);
+             if (at != r.bodyRenderIds.end()) r.bodyRenderIds.erase(at);
+         }},
+    };
     const auto recordAtRandom = [&](unsigned seed) {
         std::mt19937 random(seed);
-        for (int step = 0; step < 300; ++step) {
+        for (int step = 0; step < 600; ++step) {
             const std::uint64_t tag = 1 + random() % 20;
-            renderer.recordBodyRenderId(EntityId(tag, ET_BODY, tag), pathPool[random() % pathPool.size()]);
-            SCOPED_TRACE("after step " + std::to_string(step));
+            // Records are made more often than they go, so the paths are shared.
+            const auto& change = changes[random() % 10 % (sizeof changes / sizeof changes[0])];
+            change.change(renderer, EntityId(tag, ET_BODY, tag), pathPool[random() % pathPool.size()]);
+            SCOPED_TRACE(std::string("after step ") + std::to_string(step) + ", " + change.name);
             expectLikeTheWalk(renderer);
             if (HasFailure()) break;
         }
@@ -395,6 +421,9 @@ TEST_F(IdConversion, RecordedPathsAnswerLikeAWalkInKeyOrder) {
     renderer.ClearAll();
     expectNothingRecorded();
     recordAtRandom(8);
+    renderer.bodyRenderIds.clear();
+    expectNothingRecorded();
+    recordAtRandom(9);
     renderer.ClearAll();
     expectNothingRecorded();
 }

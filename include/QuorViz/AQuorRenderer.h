@@ -1,4 +1,5 @@
 #pragma once
+#include "BodyRenderIds.h"
 #include "Export.h"
 #include <QELVizCore/Color.h>
 #include <QELVizCore/Ids.h>
@@ -6,12 +7,8 @@
 #include <QuorKernel/Values.h>
 #include <QuorWin32/CriticalSection.h>
 #include <cstdint>
-#include <map>
 #include <mutex>
-#include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 class ENTITY;
 class ENTITY_LIST;
@@ -37,27 +34,31 @@ namespace QuorViz {
 /// deleted through this virtual destructor. The host owns the model, the scene builder and the
 /// parent render id; the renderer owns only its second (annotation) renderer.
 ///
-/// Threads: the kernel keeps its default history stream and mesh manager for each thread, so
-/// the scope guards of a pass (and a host's) change only the calling thread's and take no lock:
-/// passes of different renderers on different threads run side by side, and a guard a host
-/// holds delays no pass.
+/// Threads: Render, ClearAll, the conversions, GetToolTip and the extent queries may be called
+/// from any thread; the setters (SetPMIRenderer, SetFaceOverrideColor) while no other thread
+/// uses the renderer. The kernel keeps its default history stream and mesh manager for each
+/// thread, so the scope guards of a pass (and a host's) change only the calling thread's and
+/// take no lock: passes of different renderers on different threads run side by side, and a
+/// guard a host holds delays no pass.
 ///
 /// Locks, in the order they are taken (a lock is only ever taken while holding those above it):
 ///  1. `renderLock` (a recursive critical section, one per renderer): held by `Render` from
 ///     after the extent step to the end of the pass, and by `ClearAll` for its whole run. A
 ///     second renderer that is itself an AQuorRenderer takes its own `renderLock` below its
 ///     owner's, never above.
-///  2. the extent lock (one per renderer): held only to copy geometryBox in or out.
-/// Host code that runs under `renderLock`: in a pass, the model-source hooks (getEntitiesImpl,
-/// getHistoryStreamImpl, getPartIDImpl), the scene builder's calls and the second renderer's
-/// Render; in ClearAll (also the one a pass makes in its change test), the scene builder's
-/// RemoveNode and ClearNode and the second renderer's ClearAll. Before the lock, and so under no
-/// lock of the renderer, run the view check (IsReady), the change test's hooks (isModifiedImpl,
-/// getEntitiesImpl, getHistoryStreamImpl) and the extent step. Host code may make guards and
-/// call Render or ClearAll of any renderer from there; what it must not do under `renderLock`
-/// is wait for another thread that is calling Render or ClearAll of the same renderer. Picking
-/// takes no renderer lock and is meant for the rendering thread or the time between passes;
-/// the extent queries are safe from any thread.
+///  2. the records lock (one per renderer): held only to copy partId, partRenderId and
+///     bodyRenderIds in or out, with no call into other code while it is held.
+///  3. the extent lock (one per renderer): held only to copy geometryBox in or out.
+/// The conversions, GetToolTip and the extent queries take only 2 or 3, so they never wait for a
+/// pass. Host code that runs under `renderLock`: in a pass, the model-source hooks
+/// (getEntitiesImpl, getHistoryStreamImpl, getPartIDImpl), the scene builder's calls and the
+/// second renderer's Render; in ClearAll (also the one a pass makes in its change test), the
+/// scene builder's RemoveNode and ClearNode and the second renderer's ClearAll. Before the lock,
+/// and so under no lock of the renderer, run the view check (IsReady), the change test's hooks
+/// (isModifiedImpl, getEntitiesImpl, getHistoryStreamImpl) and the extent step. Host code may
+/// call any operation of any renderer, and make guards, from there; what it must not do under
+/// `renderLock` is wait for another thread that is calling Render or ClearAll of the same
+/// renderer.
 class QUORVIZ_API AQuorRenderer : public QELVizCore::ARenderer {
 public:
     /// Copies every record; the copy gets a lock of its own and no second renderer.
@@ -80,8 +81,8 @@ public:
     QELbox GetPartBox() const;
 
     /// Removes the renderer's nodes from the scene and forgets every record of the last pass;
-    /// keeps the part id and the extent. Holds `renderLock` throughout, so it waits for a pass
-    /// on another thread to end; safe from any thread.
+    /// keeps the part id and the extent. Holds `renderLock` throughout (so it waits for a pass
+    /// on another thread to end); the records are emptied at one moment under the records lock.
     void ClearAll() override;
     /// One render pass. False when it did not run (view missing or not ready, nothing changed,
     /// a scene node that did not open or whose path the scene builder could not give); true
@@ -101,23 +102,27 @@ public:
     /// the part from the records of the last pass, anything else looked up in the model and
     /// resolved by the scene builder. Types 10004 and 10007 give an empty path. False (node
     /// untouched) for type -1, for entities not found, and when there is no scene builder to
-    /// resolve the path. Takes no renderer lock (its model lookup holds a HistoryStreamGuard of
-    /// the calling thread): call it on the rendering thread or between passes.
+    /// resolve the path. Safe beside a pass or ClearAll on another thread: the records are read
+    /// at one moment under the records lock, then the model lookup (under a HistoryStreamGuard
+    /// of this thread) and the scene builder run under no lock. During a pass, a body not yet
+    /// recorded is answered as after ClearAll.
     bool Convert(const QELVizCore::EntityId& entity, QELVizCore::RenderId& node) override;
     /// Render path -> entity id: the second renderer, the part's node, the body records (in
     /// O(log n)), then the scene builder. Always true; `entity` keeps its value when nothing
-    /// resolves. Takes no lock: call it on the rendering thread or between passes.
+    /// resolves. Safe beside a pass or ClearAll on another thread, as the other direction; the
+    /// second renderer and the scene builder are asked under no lock.
     bool Convert(const QELVizCore::RenderId& node, QELVizCore::EntityId& entity) override;
     /// The nodes to highlight for `node`: the second renderer's answer when it gives one,
     /// otherwise a fresh one-element array holding `node`. The caller owns the array and frees
     /// it with delete[]; the previous value of `nodes` is overwritten, not freed. Always true.
-    /// Takes no lock: call it on the rendering thread or between passes.
+    /// Reads no record and takes no lock.
     bool ConvertToHighlight(const QELVizCore::RenderId& node, QELVizCore::RenderId*& nodes, int& count) override;
     /// Extent of the last pass as floats: centre (3), radius (longest side), box (low, high: 6).
     void GetGeometryCenter(float* out) const override;
     float GetGeometryRadius() const override;
     void GetGeometryBox(float* out) const override;
-    /// "Label\ntarget id: N\nowner id: M" and the other forms; empty when the node does not convert.
+    /// "Label\ntarget id: N\nowner id: M" and the other forms; empty when the node does not
+    /// convert. Safe from any thread, as the conversion it makes.
     std::basic_string<unsigned short> GetToolTip(const QELVizCore::RenderId& node) override;
 
 protected:
@@ -164,8 +169,13 @@ protected:
     virtual bool isModifiedImpl() const = 0;
     virtual std::uint64_t getPartIDImpl() const = 0;
 
-    /// Records the path of a shown body-level node (bodyRenderIds and its reverse index).
+    // The records: partId, partRenderId and bodyRenderIds are read by the conversions, from
+    // any thread, under the records lock. A derived class that changes them while conversions
+    // may run on another thread does it through these two; directly, only where none can.
+    /// Records the path of a shown body-level node in bodyRenderIds, under the records lock.
     void recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
+    /// Sets partId and partRenderId, under the records lock.
+    void recordPart(std::uint64_t id, const QELVizCore::RenderId& path);
     /// Replaces the extent box under its own lock.
     void publishGeometryBox(const QELbox& box);
 
@@ -181,7 +191,7 @@ protected:
     int lastStateStamp;
     int lastEntityCount;
     QELVizCore::ARenderer* pmiRenderer;
-    std::map<QELVizCore::EntityId, QELVizCore::RenderId> bodyRenderIds;
+    BodyRenderIds bodyRenderIds;
     CRITICAL_SECTION renderLock;
 
 private:
@@ -190,17 +200,11 @@ private:
     bool fillFaceNodes(ENTITY* entity);
     bool fillEdgeNodes(ENTITY* entity);
     bool fillVertexNodes(ENTITY* entity);
-    /// Adds `key` to the keys recorded with `path` in bodyRenderIndex.
-    void indexBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
-    /// Empties bodyRenderIds and its reverse index, keeping their nodes for the next records.
-    void retireBodyRecords();
 
-    using PathKey = std::pair<std::uint32_t, std::vector<std::uint64_t>>;
-    /// path -> keys of bodyRenderIds recorded with it; the first key answers a pick.
-    std::map<PathKey, std::set<QELVizCore::EntityId>> bodyRenderIndex;
-    /// The records ClearAll took out, reused by the next records (never read as records).
-    std::map<QELVizCore::EntityId, QELVizCore::RenderId> retiredRenderIds;
-    std::map<PathKey, std::set<QELVizCore::EntityId>> retiredRenderIndex;
+    /// Guards the records the conversions read (partId, partRenderId, bodyRenderIds) against
+    /// the pass and ClearAll, which change them under it. Held only to copy records in or out,
+    /// never while other code runs, and taken last: nothing is locked while it is held.
+    mutable std::mutex recordsLock;
     mutable std::mutex geometryBoxLock;
     /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
     /// of its path (under a host node it is 2 or more, which would otherwise send the next pass to

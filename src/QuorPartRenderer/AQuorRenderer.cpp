@@ -29,21 +29,41 @@ AQuorRenderer::AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore:
 }
 
 AQuorRenderer::AQuorRenderer(const AQuorRenderer& other)
-    : ARenderer(other), partId(other.partId), partRenderId(other.partRenderId), geometryBox(other.GetGeometryBox()),
+    : ARenderer(other), partId(), partRenderId(), geometryBox(other.GetGeometryBox()),
       defaultFaceColor(other.defaultFaceColor), defaultEdgeColor(other.defaultEdgeColor),
       defaultVertexColor(other.defaultVertexColor), faceOverrideColor(other.faceOverrideColor),
       hasFaceOverrideColor(other.hasFaceOverrideColor), lastState(other.lastState),
       lastStateStamp(other.lastStateStamp), lastEntityCount(other.lastEntityCount), pmiRenderer(nullptr),
-      bodyRenderIds(other.bodyRenderIds), renderLock(), bodyRenderIndex(other.bodyRenderIndex),
-      rendersAtRoot(other.rendersAtRoot) {
+      bodyRenderIds(), renderLock(), rendersAtRoot(other.rendersAtRoot) {
+    {
+        const std::lock_guard<std::mutex> records(other.recordsLock);
+        partId = other.partId;
+        partRenderId = other.partRenderId;
+        bodyRenderIds = other.bodyRenderIds;
+    }
     InitializeCriticalSectionAndSpinCount(&renderLock, renderLockSpinCount);
 }
 
 AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     if (this == &other) return *this;
     ARenderer::operator=(other);
-    partId = other.partId;
-    partRenderId = other.partRenderId;
+    // The source's records are copied out under its lock and in under this one's, never both
+    // held: two renderers assigned to each other on two threads cannot wait for each other.
+    std::uint64_t id = 0;
+    QELVizCore::RenderId part;
+    BodyRenderIds bodies;
+    {
+        const std::lock_guard<std::mutex> records(other.recordsLock);
+        id = other.partId;
+        part = other.partRenderId;
+        bodies = other.bodyRenderIds;
+    }
+    {
+        const std::lock_guard<std::mutex> records(recordsLock);
+        partId = id;
+        partRenderId = part;
+        bodyRenderIds = bodies;
+    }
     publishGeometryBox(other.GetGeometryBox());
     defaultFaceColor = other.defaultFaceColor;
     defaultEdgeColor = other.defaultEdgeColor;
@@ -53,8 +73,6 @@ AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     lastState = other.lastState;
     lastStateStamp = other.lastStateStamp;
     lastEntityCount = other.lastEntityCount;
-    bodyRenderIds = other.bodyRenderIds;
-    bodyRenderIndex = other.bodyRenderIndex;
     rendersAtRoot = other.rendersAtRoot;
     return *this;
 }
@@ -96,8 +114,20 @@ void AQuorRenderer::ClearAll() {
     lastStateStamp = -1;
     lastEntityCount = 0;
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
-    retireBodyRecords();
+    const std::lock_guard<std::mutex> records(recordsLock);
+    bodyRenderIds.clear();
     partRenderId = QELVizCore::RenderId();
+}
+
+void AQuorRenderer::recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path) {
+    const std::lock_guard<std::mutex> records(recordsLock);
+    bodyRenderIds.insert_or_assign(key, path);
+}
+
+void AQuorRenderer::recordPart(std::uint64_t id, const QELVizCore::RenderId& path) {
+    const std::lock_guard<std::mutex> records(recordsLock);
+    partId = id;
+    partRenderId = path;
 }
 
 } // namespace QuorViz

@@ -18,16 +18,24 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
         return true;
     }
     if (pmiRenderer && entity.IsAnnotation()) return pmiRenderer->Convert(entity, node);
-    if (type == QELVizCore::ET_BODY) {
-        const auto recorded = bodyRenderIds.find(entity);
-        if (recorded != bodyRenderIds.end()) {
-            node = recorded->second;
+    if (type == QELVizCore::ET_BODY || type == QELVizCore::ET_PART) {
+        // The record is copied out under the lock; the answer is written once it is free.
+        RenderId recorded;
+        bool isRecorded = type == QELVizCore::ET_PART;
+        {
+            const std::lock_guard<std::mutex> records(recordsLock);
+            if (isRecorded) {
+                recorded = partRenderId;
+            } else {
+                const auto body = bodyRenderIds.find(entity);
+                isRecorded = body != bodyRenderIds.end();
+                if (isRecorded) recorded = body->second;
+            }
+        }
+        if (isRecorded) {
+            node = recorded;
             return true;
         }
-    }
-    if (type == QELVizCore::ET_PART) {
-        node = partRenderId;
-        return true;
     }
     // Everything below is resolved by the scene builder; without one no path can be found.
     if (!sceneBuilder) return false;
@@ -62,15 +70,21 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
 
 bool AQuorRenderer::Convert(const RenderId& node, EntityId& entity) {
     bool found = pmiRenderer && pmiRenderer->Convert(node, entity);
-    // The part's own node is answered but not marked found: a body record or the scene
-    // builder may still name it more precisely.
-    if (!found && node == partRenderId) entity = EntityId(partId, QELVizCore::ET_PART, partId);
     if (!found) {
-        const auto keys = bodyRenderIndex.find(PathKey(node.Leading(), node.Path()));
-        if (keys != bodyRenderIndex.end()) {
-            entity = *keys->second.begin();
-            found = true;
+        // Both records are read at one moment; the answer is written once the lock is free.
+        bool isPart = false;
+        std::uint64_t part = 0;
+        EntityId body;
+        {
+            const std::lock_guard<std::mutex> records(recordsLock);
+            isPart = node == partRenderId;
+            part = partId;
+            found = bodyRenderIds.KeyOf(node, body);
         }
+        // The part's own node is answered but not marked found: a body record or the scene
+        // builder may still name it more precisely.
+        if (isPart) entity = EntityId(part, QELVizCore::ET_PART, part);
+        if (found) entity = body;
     }
     if (!found && sceneBuilder) sceneBuilder->ResolveEntityId(node, entity);
     return true;

@@ -50,7 +50,7 @@ void flagView(QELVizCore::SceneBuilder* scene) {
 bool AQuorRenderer::renderQUORPart() {
     QELVizCore::SceneBuilder* scene = getSceneBuilder();
     flagView(scene);
-    if (partId == 0 && scene != nullptr && !scene->HasContent()) partId = getPartIDImpl();
+    if (partId == 0 && scene != nullptr && !scene->HasContent()) recordPart(getPartIDImpl(), partRenderId);
 
     HISTORY_STREAM* stream = nullptr;
     getHistoryStreamImpl(stream);
@@ -58,7 +58,8 @@ bool AQuorRenderer::renderQUORPart() {
 
     const QELVizCore::ContainerContext container(scene, partId, sceneText("PART"), QELVizCore::CT_PART);
     if (!container.IsOK()) return false;
-    scene->GetCurrentRenderId(partRenderId);
+    QELVizCore::RenderId partPath;
+    if (scene->GetCurrentRenderId(partPath)) recordPart(partId, partPath);
 
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
