@@ -6,7 +6,8 @@ class MESH_MANAGER;
 namespace QuorVizFuzz {
 
 /// The kernel's state when a run starts: live allocation blocks, and the default history
-/// stream and mesh manager of the thread the run is on. A run must leave all three as it found them.
+/// stream and mesh manager of the thread the run is on. A run must leave all three as it
+/// found them.
 class KernelBaseline {
 public:
     KernelBaseline();

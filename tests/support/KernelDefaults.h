@@ -3,8 +3,8 @@
 #include <ostream>
 
 /// The kernel's defaults as a host thread sees them: its default history stream and its mesh
-/// manager (each thread has its own). Reading them calls two fault points, so take the snapshot outside the calls
-/// a test counts.
+/// manager (each thread has its own). Reading them calls two fault points, so take the
+/// snapshot outside the calls a test counts.
 struct KernelDefaults {
     HISTORY_STREAM* stream = nullptr;
     MESH_MANAGER* meshManager = nullptr;
@@ -33,9 +33,10 @@ inline std::ostream& operator<<(std::ostream& out, const KernelDefaults& default
 /// the one it has (a model's, say).
 enum class HostStream { Own, Kept };
 
-/// Gives the kernel a mesh manager of the host's own for its lifetime, and with HostStream::Own
-/// a default history stream of its own too, as a host that keeps its models elsewhere has
-/// them; puts the earlier ones back at the end and deletes its stream.
+/// Gives the calling thread a mesh manager of the host's own for its lifetime, and with
+/// HostStream::Own a default history stream of its own too, as a host that keeps its models
+/// elsewhere has them; puts the earlier ones back at the end and deletes its stream. Make and
+/// end it on one thread.
 class HostDefaults {
 public:
     explicit HostDefaults(HostStream stream = HostStream::Own) : previous_(KernelDefaults::Now()), own_(previous_) {

@@ -5,8 +5,9 @@
 #include <vector>
 
 /// Builds kernel models for tests. The builder makes a history stream of its own and keeps it
-/// the kernel's default for its lifetime, so every entity it makes lives there. Each maker adds
-/// its entity to the model: the builder's PART (in that stream) and its ENTITY_LIST, in the
+/// the default of the thread that made the builder for its lifetime, so every entity it makes
+/// there lives in it (another thread that makes entities installs the stream first). Each maker
+/// adds its entity to the model: the builder's PART (in that stream) and its ENTITY_LIST, in the
 /// order made. At its end the builder deletes what it made that still exists, then the part,
 /// puts the earlier default stream back and deletes its own, so a test that also frees what it
 /// rendered leaves the kernel's allocation accounting where it started.

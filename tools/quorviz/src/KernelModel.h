@@ -14,8 +14,9 @@ namespace QuorVizTool {
 
 /// The kernel model of a model file, held the way a host holds one: in a history stream of
 /// its own (the default stream of the thread that made it while the model lives), as a PART
-/// or as an entity list. Building notes a delta state named "load"; every edit operation is one noted state of
-/// its own. The model owns its entities and deletes them, and its stream, when it ends.
+/// or as an entity list. Building notes a delta state named "load"; every edit operation is
+/// one noted state of its own. The model owns its entities and deletes them, and its stream,
+/// when it ends.
 /// Models must end in the reverse order of their making, on the thread that made them (each
 /// installs its stream as that thread's default). Not thread-safe.
 class KernelModel {

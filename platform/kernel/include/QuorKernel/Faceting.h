@@ -150,7 +150,8 @@ public:
 };
 
 /// The manager that keeps indexed meshes; counts the faces it received. Destroying it while it
-/// is installed uninstalls it from every thread. Its count is not synchronised: read it on the faceting thread.
+/// is installed uninstalls it from every thread. Its count is not synchronised: read it on the
+/// faceting thread.
 class INDEXED_MESH_MANAGER : public MESH_MANAGER {
 public:
     INDEXED_MESH_MANAGER();
