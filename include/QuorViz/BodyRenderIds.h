@@ -74,7 +74,8 @@ public:
     /// The first key in key order whose record holds `path`; false when none does.
     bool KeyOf(const mapped_type& path, key_type& key) const;
 
-    bool operator==(const BodyRenderIds& other) const { return records_ == other.records_; }
+    /// Equal when both hold equivalent keys (by EntityId::operator<) with equal paths.
+    bool operator==(const BodyRenderIds& other) const;
     bool operator!=(const BodyRenderIds& other) const { return !(*this == other); }
 
 private:

@@ -1,5 +1,6 @@
 #include <QuorViz/BodyRenderIds.h>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -31,6 +32,14 @@ BodyRenderIds& BodyRenderIds::operator=(const BodyRenderIds& other) {
     records_ = other.records_;
     index_ = other.index_;
     return *this;
+}
+
+bool BodyRenderIds::operator==(const BodyRenderIds& other) const {
+    const auto same = [](const value_type& a, const value_type& b) {
+        return !(a.first < b.first) && !(b.first < a.first) && a.second == b.second;
+    };
+    return records_.size() == other.records_.size() &&
+           std::equal(records_.begin(), records_.end(), other.records_.begin(), same);
 }
 
 BodyRenderIds::Record BodyRenderIds::operator[](const key_type& key) {
