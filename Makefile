@@ -27,7 +27,7 @@ demo: build
 # Benchmarks are measured in a Release build of their own.
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j$(JOBS) --target pass_bench picking_bench memory_bench
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target pass_bench picking_bench memory_bench pass_counts
 	bench/report $(BENCH_BUILD)
 
 # The suite under the sanitizers, in trees of their own that build only what the tests run:
