@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "DefaultColours.h"
 #include "DemoModel.h"
 #include "GlbExporter.h"
 #include "InputError.h"
@@ -38,6 +39,12 @@ int Guarded(std::ostream& err, const std::function<int()>& command) {
         err << "quorviz: unexpected failure\n";
         return 1;
     }
+}
+
+/// The one warning line about colours that have no effect, if any.
+void Warn(const ModelData& data, std::ostream& err) {
+    const std::string warning = DefaultColourWarning(data);
+    if (!warning.empty()) err << PrintableLine(warning) << "\n";
 }
 
 void PrintPasses(RenderSession& session, std::ostream& out, bool report) {
@@ -97,6 +104,7 @@ bool ParsePictureSize(const std::string& text, PictureSize& size) {
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         const ModelData data = LoadModelFile(options.model, options.load);
+        Warn(data, err);
         Outputs outputs(InputFiles(data), options.glb, options.png, out);
         // With a file on standard output, what the tool says goes to standard error.
         std::ostream& text = options.glb == "-" || options.png == "-" ? err : out;
@@ -129,6 +137,7 @@ int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
             throw InputError("pick: give either --entity or --node");
         }
         const ModelData data = LoadModelFile(options.model, options.load);
+        Warn(data, err);
         RenderSession session(data, false);
         session.RunAll([](const PassResult&) {});
         QuorViz::AQuorRenderer& renderer = session.Renderer();
@@ -137,8 +146,9 @@ int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
         if (options.entity) {
             const QELVizCore::EntityId entity = ParseEntityArgument(*options.entity, session.Model(), partId);
             out << "asked: " << FormatEntityId(entity) << "\n";
-            if (!renderer.Convert(entity, node)) {
-                out << "render id: none (the renderer finds no node for it)\n";
+            if (!renderer.Convert(entity, node) || node.Length() == 0) {
+                out << "render id: none ("
+                    << MissingNodeReason(renderer, entity, session.Model(), session.Scene().Root(), partId) << ")\n";
                 return 1;
             }
         } else {
@@ -146,7 +156,7 @@ int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
             if (!parsed) throw InputError("--node: expected node ids separated by \"/\" (\"part\" for the part)");
             node = *parsed;
             if (!session.Scene().Find(node)) {
-                err << "--node: no node " << FormatRenderId(node, partId) << " in the scene\n";
+                out << "render id: none (no node " << FormatRenderId(node, partId) << " in the scene)\n";
                 return 1;
             }
         }

@@ -82,6 +82,14 @@ ENTITY* KernelModel::Find(const std::string& name) const {
     return found == names_.end() ? nullptr : found->second;
 }
 
+ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
+    for (int i = 0; i < owned_.list.count(); ++i) {
+        ENTITY* entity = owned_.list[i];
+        if (entity && EntityTag(entity) == tag) return entity;
+    }
+    return nullptr;
+}
+
 void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
     AddCollectionMembers(collection, data, [this](const std::string& name) { return Find(name); });
 }

@@ -3,6 +3,7 @@
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/Part.h>
 #include <QuorViz/HistoryStreamGuard.h>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
 
     /// The live entity of a name, or null.
     ENTITY* Find(const std::string& name) const;
+    /// The live top-level entity whose scene tag is `tag`, or null.
+    ENTITY* FindTag(std::uint64_t tag) const;
     /// Live named entities by name.
     const std::map<std::string, ENTITY*>& Names() const { return names_; }
 

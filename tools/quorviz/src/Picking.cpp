@@ -2,10 +2,13 @@
 #include "EntityTags.h"
 #include "InputError.h"
 #include "RenderIdText.h"
+#include "SceneWalk.h"
 #include <QELVizCore/UString.h>
 #include <QuorKernel/QuorKernel.h>
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -101,6 +104,46 @@ QELVizCore::EntityId ParseEntityArgument(const std::string& text, const KernelMo
     }
     if (parts.size() == 3) owner = Tag(model, parts[2]);
     return QELVizCore::EntityId(target, type, owner);
+}
+
+std::string MissingNodeReason(QELVizCore::ARenderer& renderer, const QELVizCore::EntityId& asked,
+                              const KernelModel& model, const QELVizCore::SceneNode& root, std::uint64_t partId) {
+    const std::string none = "the renderer finds no node for it";
+    const std::uint64_t tag = asked.GetFirstId();
+    ENTITY* entity = model.FindTag(tag);
+    const char* kind = nullptr;
+    if (asked.GetType() == QELVizCore::ET_FACE && entity && is_FACE(entity)) kind = "faces";
+    if (asked.GetType() == QELVizCore::ET_EDGE && entity && is_EDGE(entity)) kind = "edges";
+    if (asked.GetType() == QELVizCore::ET_VERTEX && entity && (is_VERTEX(entity) || is_APOINT(entity))) {
+        kind = "vertices and points";
+    }
+    if (!kind) return none;
+    // The free entity's node: its top-level node (the one of its tag), or below it the first
+    // node that converts back to it with the kind asked for.
+    std::optional<QELVizCore::RenderId> holder, found;
+    int holderDepth = -1;
+    WalkScene(root, [&](const QELVizCore::SceneNode& node, const QELVizCore::RenderId& path, int depth) {
+        if (found || (holder && depth <= holderDepth)) {
+            if (holder && !found) found = holder;
+            return;
+        }
+        if (!holder) {
+            if (node.kind == QELVizCore::NodeKind::Body && node.id == tag) {
+                holder = path;
+                holderDepth = depth;
+            }
+            return;
+        }
+        QELVizCore::EntityId converted;
+        if (renderer.Convert(path, converted) && converted.GetFirstId() == tag &&
+            converted.GetType() == asked.GetType()) {
+            found = path;
+        }
+    });
+    if (holder && !found) found = holder;
+    if (!found) return none;
+    return std::string("free ") + kind + " are found from their node, not by entity: pick --node " +
+           FormatRenderId(*found, partId);
 }
 
 std::string DescribeNode(QELVizCore::ARenderer& renderer, const QELVizCore::RenderId& node, std::uint64_t partId) {

@@ -482,7 +482,6 @@ TEST_F(BadInputCliTest, BadArguments) {
         {"a node with an empty step", {"pick", "MODEL", "--node", "part//1"}, 2, nodeLine},
         {"a node ending in a slash", {"pick", "MODEL", "--node", "part/"}, 2, nodeLine},
         {"a node id beyond 64 bits", {"pick", "MODEL", "--node", "99999999999999999999999"}, 2, nodeLine},
-        {"a node that is not there", {"pick", "MODEL", "--node", "999"}, 1, "--node: no node 999 in the scene"},
         {"an unknown pick option",
          {"pick", "MODEL", "--entity", "body:blk", "--colour"},
          2,

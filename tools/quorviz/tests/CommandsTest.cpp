@@ -1,7 +1,10 @@
 #include "Commands.h"
+#include "DefaultColours.h"
+#include "ModelLoader.h"
 #include "TemporaryFolder.h"
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 using namespace QuorVizTool;
@@ -71,17 +74,50 @@ TEST_F(CommandsTest, PickAnswersForAnEntityAndForItsNode) {
     EXPECT_EQ(byNode.str(), body);
 }
 
-TEST_F(CommandsTest, PickOfSomethingThatIsNotThere) {
-    PickOptions options;
-    options.model = folder.Write("good.json", kGoodModel);
-    options.entity = "body:999";
-    EXPECT_EQ(RunPick(options, out, err), 1);
-    EXPECT_NE(out.str().find("render id: none"), std::string::npos);
-
-    options.entity.reset();
-    options.node = "0/part/999";
-    EXPECT_EQ(RunPick(options, out, err), 1);
-    EXPECT_EQ(err.str(), "--node: no node 0/part/999 in the scene\n");
+TEST_F(CommandsTest, EveryMissIsNoneWithItsReasonAndStatusOne) {
+    const std::string model = folder.Write("free.json", R"({"format": "quorviz-model/1", "entities": [
+        {"name": "blk", "kind": "block", "size": [4, 3, 2], "id": 40},
+        {"name": "ff", "kind": "face", "corners": [[0, 0, 0], [5, 0, 0], [5, 5, 0]], "id": 50},
+        {"name": "fe", "kind": "edge", "from": [0, 0, 0], "to": [5, 0, 0], "id": 60},
+        {"name": "fv", "kind": "vertex", "position": [1, 2, 3], "id": 70},
+        {"name": "fp", "kind": "point", "position": [4, 5, 6], "id": 80}]})");
+    struct Case {
+        std::optional<std::string> entity, node;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"body:999", {}, "render id: none (the renderer finds no node for it)"},
+        {"face:ff", {}, "render id: none (free faces are found from their node, not by entity: pick --node 0/part/50)"},
+        {"edge:fe", {}, "render id: none (free edges are found from their node, not by entity: pick --node 0/part/60)"},
+        {"vertex:fv",
+         {},
+         "render id: none (free vertices and points are found from their node, not by entity: pick --node "
+         "0/part/70/10000/70)"},
+        {"vertex:fp",
+         {},
+         "render id: none (free vertices and points are found from their node, not by entity: pick --node "
+         "0/part/80/10000/80)"},
+        {"edge:blk", {}, "render id: none (the renderer finds no node for it)"},
+        {{}, "0/part/999", "render id: none (no node 0/part/999 in the scene)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entity ? *c.entity : *c.node);
+        PickOptions options;
+        options.model = model;
+        options.entity = c.entity;
+        options.node = c.node;
+        std::ostringstream caseOut, caseErr;
+        EXPECT_EQ(RunPick(options, caseOut, caseErr), 1);
+        const std::string text = caseOut.str();
+        EXPECT_EQ(text.substr(text.find("render id:")), c.line + "\n");
+        EXPECT_EQ(caseErr.str(), "");
+    }
+    // The node the reason names is the one to pick.
+    PickOptions byNode;
+    byNode.model = model;
+    byNode.node = "0/part/70/10000/70";
+    EXPECT_EQ(RunPick(byNode, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("entity id: first=70 type=10000 second=70\n"), std::string::npos) << out.str();
 }
 
 TEST(PictureSizeTest, WidthByHeight) {
@@ -101,5 +137,40 @@ TEST(PictureSizeTest, WidthByHeight) {
             EXPECT_EQ(size.width, c.width);
             EXPECT_EQ(size.height, c.height);
         }
+    }
+}
+
+TEST(DefaultColourWarningTest, ColoursThatTheRendererDoesNotUseAreNamedOnce) {
+    struct Case {
+        const char* name;
+        std::string entities, edits;
+        std::string warning; ///< empty: none
+    };
+    const std::string face = R"({"name": "ff", "kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [1, 1, 0]])";
+    const std::string tail = " is drawn in the renderer's default colours; its colour and transparency have no effect";
+    const Case cases[] = {
+        {"styled sub-entities and points are drawn as styled",
+         face + R"(, "edges": [{"index": 0, "color": [0, 1, 0]}]}, {"kind": "point", "position": [0, 0, 0],
+          "color": [1, 0, 0]}, {"name": "b", "kind": "block", "size": [1, 1, 1], "color": [1, 0, 0]})",
+         R"([{"op": "color", "target": "b", "color": [0, 0, 1]}])", ""},
+        {"a free face's colour", face + R"(, "color": [1, 0, 0]})", "",
+         "m.json: /entities/0/color: a free face" + tail},
+        {"a free edge's and a coordinate system's",
+         R"({"kind": "edge", "from": [0, 0, 0], "to": [1, 0, 0], "transparency": 0.5},
+           {"kind": "wcs", "origin": [0, 0, 0], "x_axis": [1, 0, 0], "y_axis": [0, 1, 0], "color": [1, 0, 0]})",
+         "", "m.json: /entities/0/transparency: a free edge" + tail + " (and 1 more such fields)"},
+        {"an edit step's, followed through a delete and an add", face + "}",
+         R"([{"op": "delete", "target": "ff"}, {"op": "add", "entity": {"name": "ff", "kind": "block",
+           "size": [1, 1, 1]}}, {"op": "color", "target": "ff", "color": [0, 0, 1]}],
+           [{"op": "add", "entity": {"name": "w", "kind": "wcs", "origin": [0, 0, 0], "x_axis": [1, 0, 0],
+           "y_axis": [0, 1, 0]}}, {"op": "transparency", "target": "w", "transparency": 0.5}])",
+         "m.json: /edits/1/1/transparency: a coordinate system" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModelData data = LoadModelText(R"({"format": "quorviz-model/1", "entities": [)" + c.entities +
+                                                 R"(], "edits": [)" + c.edits + "]}",
+                                             "m.json", "");
+        EXPECT_EQ(DefaultColourWarning(data), c.warning.empty() ? "" : "quorviz: warning: " + c.warning);
     }
 }
