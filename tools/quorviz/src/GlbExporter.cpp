@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #ifndef QUORVIZ_VERSION
@@ -135,30 +136,60 @@ public:
         if (!node.items.empty()) AddFeature(node, path, open_.back().second);
     }
 
+    /// The GLB: header, JSON chunk (padded with spaces), binary chunk.
     std::string Finish() {
-        std::string json = R"({"asset":{"version":"2.0","generator":)";
-        AppendJsonString(json, std::string("quorviz ") + QUORVIZ_VERSION);
-        json += "}";
-        if (!buckets_.empty()) json += R"(,"extensionsUsed":["EXT_mesh_features"])";
-        // The geometry node comes after the outline nodes.
-        const int geometry = kept_;
-        std::vector<int> top;
-        for (std::size_t i = 0; i < outline_.size(); ++i) {
-            if (outline_[i].parent < 0 && outline_[i].index >= 0) top.push_back(outline_[i].index);
-        }
-        if (!buckets_.empty()) top.push_back(geometry);
-        json += R"(,"scene":0,"scenes":[{)";
-        if (!top.empty()) json += R"("nodes":)" + IntArray(top);
-        json += "}]";
-        if (kept_ > 0 || !buckets_.empty()) json += R"(,"nodes":[)" + Nodes() + "]";
         NumberFeatures();
-        std::string bin;
-        if (!buckets_.empty()) json += Geometry(bin);
-        json += R"(,"extras":{"quorviz_features":{"count":)" + std::to_string(featureCount_) + R"(,"render_id":[)" +
-                Column(&OutlineNode::renderIds) + R"(],"entity_id":[)" + Column(&OutlineNode::entityIds) +
-                R"(],"tooltip":[)" + Column(&OutlineNode::tooltips) + R"(],"tooltip_templates":[)" + templateList_ +
-                "]}}}";
-        return Container(json, bin);
+        // Everything but the feature table's columns first: then the whole size is known, and
+        // the file is made in one string without a copy of its larger parts.
+        std::string head = R"({"asset":{"version":"2.0","generator":)";
+        AppendJsonString(head, std::string("quorviz ") + QUORVIZ_VERSION);
+        head += "}";
+        if (!buckets_.empty()) head += R"(,"extensionsUsed":["EXT_mesh_features"])";
+        // The geometry node comes after the outline nodes.
+        std::vector<int> top;
+        for (const OutlineNode& node : outline_) {
+            if (node.parent < 0 && node.index >= 0) top.push_back(node.index);
+        }
+        if (!buckets_.empty()) top.push_back(kept_);
+        head += R"(,"scene":0,"scenes":[{)";
+        if (!top.empty()) head += R"("nodes":)" + IntArray(top);
+        head += "}]";
+        if (kept_ > 0 || !buckets_.empty()) head += R"(,"nodes":[)" + Nodes() + "]";
+        const std::size_t binary = buckets_.empty() ? 0 : AppendGeometry(head);
+        head += R"(,"extras":{"quorviz_features":{"count":)" + std::to_string(featureCount_) + R"(,"render_id":[)";
+        const char* const middle[] = {R"(],"entity_id":[)", R"(],"tooltip":[)"};
+        const std::string tail = R"(],"tooltip_templates":[)" + templateList_ + "]}}}";
+        std::string OutlineNode::*const columns[] = {&OutlineNode::renderIds, &OutlineNode::entityIds,
+                                                     &OutlineNode::tooltips};
+        std::size_t json = head.size() + std::strlen(middle[0]) + std::strlen(middle[1]) + tail.size();
+        for (std::string OutlineNode::*column : columns)
+            json += ColumnSize(column);
+        json += (4 - json % 4) % 4;
+        const std::size_t total = 20 + json + (binary ? 8 + binary : 0);
+        if (total > std::numeric_limits<std::uint32_t>::max()) {
+            throw OutputError("cannot encode the GLB: it would exceed 4 GiB");
+        }
+        std::string out;
+        out.reserve(total);
+        out += "glTF";
+        AppendWord(out, 2);
+        AppendWord(out, static_cast<std::uint32_t>(total));
+        AppendWord(out, static_cast<std::uint32_t>(json));
+        AppendWord(out, 0x4E4F534A); // JSON
+        out += head;
+        std::string().swap(head);
+        for (int i = 0; i < 3; ++i) {
+            AppendColumn(out, columns[i]);
+            out += i < 2 ? middle[i] : tail.c_str();
+        }
+        while (out.size() % 4 != 0)
+            out += ' ';
+        if (binary) {
+            AppendWord(out, static_cast<std::uint32_t>(binary));
+            AppendWord(out, 0x004E4942); // BIN
+            AppendBinary(out);           // every array is a multiple of 4 bytes
+        }
+        return out;
     }
 
 private:
@@ -170,10 +201,10 @@ private:
     }
 
     /// The kept outline nodes in the order of their glTF nodes.
-    std::vector<const OutlineNode*> KeptNodes() const {
-        std::vector<const OutlineNode*> byIndex(static_cast<std::size_t>(kept_), nullptr);
-        for (const OutlineNode& out : outline_) {
-            if (out.index >= 0) byIndex[static_cast<std::size_t>(out.index)] = &out;
+    std::vector<std::size_t> KeptNodes() const {
+        std::vector<std::size_t> byIndex(static_cast<std::size_t>(kept_));
+        for (std::size_t entry = 0; entry < outline_.size(); ++entry) {
+            if (outline_[entry].index >= 0) byIndex[static_cast<std::size_t>(outline_[entry].index)] = entry;
         }
         return byIndex;
     }
@@ -183,8 +214,8 @@ private:
     void NumberFeatures() {
         std::vector<float> renumbered(featureCount_);
         std::uint32_t next = 0;
-        for (const OutlineNode* out : KeptNodes()) {
-            for (const std::uint32_t feature : out->features)
+        for (const std::size_t entry : KeptNodes()) {
+            for (const std::uint32_t feature : outline_[entry].features)
                 renumbered[feature] = static_cast<float>(next++);
         }
         for (auto& entry : buckets_) {
@@ -193,16 +224,29 @@ private:
         }
     }
 
-    /// One column of the feature table, in the features' final order.
-    std::string Column(std::string OutlineNode::*column) const {
-        std::string out;
-        for (const OutlineNode* node : KeptNodes()) {
-            const std::string& part = node->*column;
-            if (part.empty()) continue;
-            if (!out.empty()) out += ",";
-            out += part;
+    /// The length of a column of the feature table as AppendColumn writes it.
+    std::size_t ColumnSize(std::string OutlineNode::*column) const {
+        std::size_t size = 0, parts = 0;
+        for (const OutlineNode& node : outline_) {
+            if (node.index < 0 || (node.*column).empty()) continue;
+            size += (node.*column).size();
+            ++parts;
         }
-        return out;
+        return size + (parts ? parts - 1 : 0);
+    }
+
+    /// Appends one column of the feature table, in the features' final order, and gives the
+    /// outline nodes' parts of it back.
+    void AppendColumn(std::string& out, std::string OutlineNode::*column) {
+        bool first = true;
+        for (const std::size_t entry : KeptNodes()) {
+            std::string& part = outline_[entry].*column;
+            if (part.empty()) continue;
+            if (!first) out += ",";
+            first = false;
+            out += part;
+            std::string().swap(part);
+        }
     }
 
     std::string Id(std::uint64_t id) const { return id == partId_ && partId_ != 0 ? "part" : std::to_string(id); }
@@ -391,7 +435,8 @@ private:
     std::string Nodes() const {
         std::string json;
         std::size_t features = 0;
-        for (const OutlineNode* out : KeptNodes()) {
+        for (const std::size_t entry : KeptNodes()) {
+            const OutlineNode* out = &outline_[entry];
             json += json.empty() ? "{" : ",{";
             json += R"("name":)";
             AppendJsonString(json, out->name);
@@ -422,84 +467,83 @@ private:
     /// Model space is +Z up, glTF is +Y up: a quarter turn about X on every top node.
     static std::string Rotation() { return R"(,"rotation":[-0.70710678,0,0,0.70710678])"; }
 
-    /// The mesh, materials, accessors, buffer views and buffer, as JSON members; the binary
-    /// data goes to `bin`.
-    std::string Geometry(std::string& bin) {
-        std::string primitives, accessors, views;
-        int accessor = 0;
-        const auto add = [&](const void* data, std::size_t count, int components, bool indices,
-                             const std::string& bounds) {
-            const std::size_t bytes = count * components * 4;
-            views += (accessor ? "," : "") + std::string(R"({"buffer":0,"byteOffset":)") + std::to_string(bin.size()) +
-                     R"(,"byteLength":)" + std::to_string(bytes) + R"(,"target":)" + (indices ? "34963" : "34962") +
-                     "}";
-            bin.append(static_cast<const char*>(data), bytes);
-            accessors += (accessor ? "," : "") + std::string(R"({"bufferView":)") + std::to_string(accessor) +
-                         R"(,"componentType":)" + (indices ? "5125" : "5126") + R"(,"count":)" + std::to_string(count) +
-                         R"(,"type":")" + (components == 3 ? "VEC3" : "SCALAR") + "\"" + bounds + "}";
-            return accessor++;
-        };
-        for (const auto& entry : buckets_) {
-            const Bucket& bucket = entry.second;
-            const auto shape = static_cast<Shape>(entry.first.second);
-            const std::size_t vertices = bucket.features.size();
-            std::string bounds = R"(,"min":[)";
-            for (int k = 0; k < 3; ++k)
-                bounds += (k ? "," : "") + JsonFloat(bucket.low[k]);
-            bounds += R"(],"max":[)";
-            for (int k = 0; k < 3; ++k)
-                bounds += (k ? "," : "") + JsonFloat(bucket.high[k]);
-            bounds += "]";
-            std::string primitive = R"({"attributes":{"POSITION":)" +
-                                    std::to_string(add(bucket.positions.data(), vertices, 3, false, bounds));
-            if (shape == Shape::Smooth) {
-                primitive += R"(,"NORMAL":)" + std::to_string(add(bucket.normals.data(), vertices, 3, false, ""));
-            }
-            primitive += R"(,"_FEATURE_ID_0":)" + std::to_string(add(bucket.features.data(), vertices, 1, false, ""));
-            primitive += "}";
-            if (!bucket.indices.empty()) {
-                primitive +=
-                    R"(,"indices":)" + std::to_string(add(bucket.indices.data(), bucket.indices.size(), 1, true, ""));
-            }
-            primitive += R"(,"material":)" + std::to_string(entry.first.first) + R"(,"mode":)" +
-                         std::to_string(Mode(shape)) +
-                         R"(,"extensions":{"EXT_mesh_features":{"featureIds":[{"featureCount":)" +
-                         std::to_string(bucket.featureCount) + R"(,"attribute":0}]}}})";
-            primitives += (primitives.empty() ? "" : ",") + primitive;
-        }
-        return R"(,"meshes":[{"name":"geometry","primitives":[)" + primitives + R"(]}],"materials":[)" + materialList_ +
-               R"(],"accessors":[)" + accessors + R"(],"bufferViews":[)" + views + R"(],"buffers":[{"byteLength":)" +
-               std::to_string(bin.size()) + "}]";
+    /// The arrays of a bucket in the order the buffer holds them: `visit(array, data, count,
+    /// components)` for the positions, the normals (curved faces), the feature ids and the
+    /// indices (where there are any).
+    enum class Array { Positions, Normals, Features, Indices };
+    template <class Visit> static void VisitArrays(Bucket& bucket, Shape shape, Visit&& visit) {
+        const std::size_t vertices = bucket.features.size();
+        visit(Array::Positions, bucket.positions, vertices, 3);
+        if (shape == Shape::Smooth) visit(Array::Normals, bucket.normals, vertices, 3);
+        visit(Array::Features, bucket.features, vertices, 1);
+        if (!bucket.indices.empty()) visit(Array::Indices, bucket.indices, bucket.indices.size(), 1);
     }
 
-    /// The GLB container: header, JSON chunk (padded with spaces), binary chunk (with zeros).
-    static std::string Container(std::string& json, std::string& bin) {
-        while (json.size() % 4 != 0)
-            json += ' ';
-        while (bin.size() % 4 != 0)
-            bin += '\0';
-        const std::size_t total = 12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size());
-        if (total > std::numeric_limits<std::uint32_t>::max()) {
-            throw OutputError("cannot encode the GLB: it would exceed 4 GiB");
+    /// The mesh, materials, accessors, buffer views and buffer as JSON members, appended to
+    /// `json`; returns the length of the binary data.
+    std::size_t AppendGeometry(std::string& json) {
+        std::string primitives, accessors, views;
+        std::size_t offset = 0;
+        int accessor = 0;
+        for (auto& entry : buckets_) {
+            Bucket& bucket = entry.second;
+            const auto shape = static_cast<Shape>(entry.first.second);
+            std::string attributes, indices;
+            VisitArrays(bucket, shape, [&](Array array, const auto& data, std::size_t count, int components) {
+                const bool isIndices = array == Array::Indices;
+                const std::size_t bytes = count * static_cast<std::size_t>(components) * sizeof(data[0]);
+                views += (accessor ? "," : "") + std::string(R"({"buffer":0,"byteOffset":)") + std::to_string(offset) +
+                         R"(,"byteLength":)" + std::to_string(bytes) + R"(,"target":)" +
+                         (isIndices ? "34963" : "34962") + "}";
+                offset += bytes;
+                accessors += (accessor ? "," : "") + std::string(R"({"bufferView":)") + std::to_string(accessor) +
+                             R"(,"componentType":)" + (isIndices ? "5125" : "5126") + R"(,"count":)" +
+                             std::to_string(count) + R"(,"type":")" + (components == 3 ? "VEC3" : "SCALAR") + "\"";
+                if (array == Array::Positions) {
+                    accessors += R"(,"min":[)";
+                    for (int k = 0; k < 3; ++k)
+                        accessors += (k ? "," : "") + JsonFloat(bucket.low[k]);
+                    accessors += R"(],"max":[)";
+                    for (int k = 0; k < 3; ++k)
+                        accessors += (k ? "," : "") + JsonFloat(bucket.high[k]);
+                    accessors += "]";
+                }
+                accessors += "}";
+                const char* names[] = {"POSITION", "NORMAL", "_FEATURE_ID_0"};
+                if (isIndices) {
+                    indices = R"(,"indices":)" + std::to_string(accessor);
+                } else {
+                    attributes += std::string(attributes.empty() ? "" : ",") + "\"" + names[static_cast<int>(array)] +
+                                  "\":" + std::to_string(accessor);
+                }
+                ++accessor;
+            });
+            primitives += std::string(primitives.empty() ? "" : ",") + R"({"attributes":{)" + attributes + "}" +
+                          indices + R"(,"material":)" + std::to_string(entry.first.first) + R"(,"mode":)" +
+                          std::to_string(Mode(shape)) +
+                          R"(,"extensions":{"EXT_mesh_features":{"featureIds":[{"featureCount":)" +
+                          std::to_string(bucket.featureCount) + R"(,"attribute":0}]}}})";
         }
-        std::string out;
-        out.reserve(total);
-        const auto word = [&out](std::uint32_t value) {
-            for (int k = 0; k < 4; ++k)
-                out += static_cast<char>((value >> (8 * k)) & 0xff);
-        };
-        out += "glTF";
-        word(2);
-        word(static_cast<std::uint32_t>(total));
-        word(static_cast<std::uint32_t>(json.size()));
-        word(0x4E4F534A); // JSON
-        out += json;
-        if (!bin.empty()) {
-            word(static_cast<std::uint32_t>(bin.size()));
-            word(0x004E4942); // BIN
-            out += bin;
+        json += R"(,"meshes":[{"name":"geometry","primitives":[)" + primitives + R"(]}],"materials":[)" +
+                materialList_ + R"(],"accessors":[)" + accessors + R"(],"bufferViews":[)" + views +
+                R"(],"buffers":[{"byteLength":)" + std::to_string(offset) + "}]";
+        return offset;
+    }
+
+    /// Appends the binary data, giving each array's memory back once it is written.
+    void AppendBinary(std::string& out) {
+        for (auto& entry : buckets_) {
+            VisitArrays(entry.second, static_cast<Shape>(entry.first.second),
+                        [&out](Array, auto& data, std::size_t, int) {
+                            out.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(data[0]));
+                            std::remove_reference_t<decltype(data)>().swap(data);
+                        });
         }
-        return out;
+    }
+
+    static void AppendWord(std::string& out, std::uint32_t value) {
+        for (int k = 0; k < 4; ++k)
+            out += static_cast<char>((value >> (8 * k)) & 0xff);
     }
 
     QELVizCore::ARenderer& renderer_;
