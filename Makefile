@@ -21,14 +21,16 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-demo: build
+# Builds only the tool and what it links.
+demo: configure
+	cmake --build $(BUILD) -j$(JOBS) --target quorviz_cli
 	$(BUILD)/tools/quorviz/quorviz demo -o out
 
 # Benchmarks are measured in a Release build of their own.
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j$(JOBS) --target pass_bench picking_bench memory_bench pass_counts
-	bench/report $(BENCH_BUILD)
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target pass_bench picking_bench memory_bench pass_counts quorviz_cli
+	status=0; bench/report $(BENCH_BUILD) || status=1; bench/tool-report $(BENCH_BUILD) || status=1; exit $$status
 
 # The suite under the sanitizers, in trees of their own that build only what the tests run:
 # address + undefined behaviour over every CTest test, then thread over every test program of

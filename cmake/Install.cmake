@@ -20,6 +20,7 @@ install(DIRECTORY include/QuorViz platform/kernel/include/QuorKernel platform/vi
 if(TARGET quorviz_cli)
   set_target_properties(quorviz_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS quorviz_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES docs/quorviz.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 install(EXPORT QuorVizTargets NAMESPACE QuorViz:: DESTINATION ${QUORVIZ_PACKAGE_DIR})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix, builds the host program of examples/host
-# against the installed package (find_package(QuorViz)) and runs it; it renders a block.
+# against the installed package (find_package(QuorViz)) and runs it; it renders a block. The
+# installed tool runs and its man page is there.
 # Usage: scripts/check-install.sh [BUILD_DIR]   (default: build, built already)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,4 +13,9 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
 cmake -S "$root/examples/host" -B "$work/host" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/configure.log"
 cmake --build "$work/host" > "$work/build.log"
 "$work/host/quorviz_host"
+"$work/prefix/bin/quorviz" --version > /dev/null
+if ! ls "$work"/prefix/share/man/man1/quorviz.1 > /dev/null 2>&1; then
+  echo "check-install: the man page share/man/man1/quorviz.1 is not installed" >&2
+  exit 1
+fi
 echo "check-install: the installed package builds and runs a host program"

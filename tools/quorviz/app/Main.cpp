@@ -4,6 +4,7 @@
 #include "OutOfMemory.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <unistd.h>
 
 #ifndef QUORVIZ_VERSION
 #define QUORVIZ_VERSION "0"
@@ -16,6 +17,18 @@ const char* const kModelHelp = "Model file (JSON, quorviz-model/1; - reads stand
                                "larger inputs are refused before they are read";
 const char* const kAnyMeshPathHelp =
     "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
+
+const char* const kFooter = R"(Exit status:
+  0  done
+  1  a file could not be written, a pass failed, memory ran out, or a pick found nothing
+  2  bad input or arguments (one line on standard error, nothing written)
+
+Model files are one JSON object: {"format": "quorviz-model/1", "source": "part" or "list",
+"entities": [...], "edits": [[operation, ...], ...]}. An entity has a "kind" (block, cylinder,
+cone, sphere, torus, sheet, wire, mesh, wcs, point, vertex, edge, face, collection), its
+geometry fields, and optionally "name", "color" [r, g, b], "transparency", "show", "id",
+"transform" and per-face, -edge and -vertex styles. Edit operations: color, transparency,
+show, move, delete, add. The README describes every field.)";
 
 std::function<std::string(std::string&)> SizeCheck() {
     return [](std::string& text) -> std::string {
@@ -31,6 +44,10 @@ int main(int argc, char** argv) {
     CLI::App app{"quorviz: renders model files through the QuorViz bridge and shows the result"};
     app.set_version_flag("--version", std::string("quorviz ") + QUORVIZ_VERSION);
     app.require_subcommand(1);
+    app.footer(kFooter);
+    app.fallthrough(); // --quiet may come after the command
+    bool quiet = false;
+    app.add_flag("-q,--quiet", quiet, "Print no pass lines, summary or written files (warnings and errors stay)");
 
     QuorVizTool::DemoOptions demo;
     CLI::App* demoCommand =
@@ -79,6 +96,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!renderSize.empty()) QuorVizTool::ParsePictureSize(renderSize, render.size);
+    // Progress only where someone watches it.
+    const QuorVizTool::Verbosity verbosity{quiet, !quiet && ::isatty(STDERR_FILENO) == 1};
+    render.verbosity = verbosity;
+    demo.verbosity = verbosity;
     if (entity->count() > 0) pick.entity = pickEntity;
     if (node->count() > 0) pick.node = pickNode;
 

@@ -7,6 +7,7 @@
 #include "OutputFiles.h"
 #include "Picking.h"
 #include "PngEncoder.h"
+#include "Progress.h"
 #include "RenderIdText.h"
 #include "RenderSession.h"
 #include "SceneSummary.h"
@@ -14,6 +15,7 @@
 #include "SoftwareRenderer.h"
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace QuorVizTool {
 
@@ -47,10 +49,30 @@ void Warn(const ModelData& data, std::ostream& err) {
     if (!warning.empty()) err << PrintableLine(warning) << "\n";
 }
 
-void PrintPasses(RenderSession& session, std::ostream& out, bool report) {
-    session.RunAll([&out, report](const PassResult& pass) {
+/// Where a command's own lines go: nowhere when it is quiet.
+class Lines {
+public:
+    Lines(std::ostream& out, const Verbosity& verbosity) : out_(verbosity.quiet ? nullptr : &out) {}
+    template <class Text> Lines& operator<<(const Text& text) {
+        if (out_) *out_ << text;
+        return *this;
+    }
+
+private:
+    std::ostream* out_;
+};
+
+void PrintPasses(RenderSession& session, Lines& out, Progress& progress, bool report) {
+    const int passes = session.PassCount();
+    const auto step = [&progress, passes](int next) {
+        if (next <= passes) progress.Step("pass " + std::to_string(next) + " of " + std::to_string(passes));
+    };
+    step(1);
+    session.RunAll([&](const PassResult& pass) {
+        progress.Clear();
         out << FormatPassLine(pass) << "\n";
         if (report && pass.rendered) out << "  report: points=" << pass.reportedPoints << "\n";
+        step(pass.number + 1);
     });
 }
 
@@ -66,19 +88,23 @@ public:
     }
 
     /// Makes the requested files in memory, then writes them all.
-    void Write(RenderSession& session, const PictureSize& size, std::ostream& text) {
+    void Write(RenderSession& session, const PictureSize& size, Lines& text, Progress& progress) {
         std::string report;
         if (!glb_.empty()) {
+            progress.Step("making the GLB");
             std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
             report += "wrote " + glb_ + " (" + std::to_string(bytes.size()) + " bytes)\n";
             files_.Fill(glbNumber_, std::move(bytes));
         }
         if (!png_.empty()) {
+            progress.Step("drawing the picture");
             files_.Fill(pngNumber_,
                         EncodePng(RenderPicture(session.Scene(), session.Renderer(), size.width, size.height)));
             report += "wrote " + png_ + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
         }
+        progress.Step("writing the files");
         files_.Commit();
+        progress.Clear();
         text << report;
     }
 
@@ -103,30 +129,41 @@ bool ParsePictureSize(const std::string& text, PictureSize& size) {
 
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
-        const ModelData data = LoadModelFile(options.model, options.load);
-        Warn(data, err);
-        Outputs outputs(InputFiles(data), options.glb, options.png, out);
+        Progress progress(options.verbosity.progress ? &err : nullptr);
+        std::unique_ptr<Outputs> outputs;
+        std::unique_ptr<RenderSession> session;
+        {
+            // What the model file said is not needed once the kernel model is built.
+            progress.Step("reading the model");
+            const ModelData data = LoadModelFile(options.model, options.load);
+            progress.Clear();
+            Warn(data, err);
+            outputs = std::make_unique<Outputs>(InputFiles(data), options.glb, options.png, out);
+            progress.Step("building the model");
+            session = std::make_unique<RenderSession>(data, options.report);
+        }
         // With a file on standard output, what the tool says goes to standard error.
-        std::ostream& text = options.glb == "-" || options.png == "-" ? err : out;
-        RenderSession session(data, options.report);
-        PrintPasses(session, text, options.report);
-        if (options.tree) text << session.Scene().Dump();
-        outputs.Write(session, options.size, text);
+        Lines text(options.glb == "-" || options.png == "-" ? err : out, options.verbosity);
+        PrintPasses(*session, text, progress, options.report);
+        if (options.tree) text << session->Scene().Dump();
+        outputs->Write(*session, options.size, text, progress);
         return 0;
     });
 }
 
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
+        Progress progress(options.verbosity.progress ? &err : nullptr);
+        Lines text(out, options.verbosity);
         std::error_code error;
         std::filesystem::create_directories(options.directory, error);
         if (error) throw OutputError(options.directory + ": cannot create: " + error.message());
         const std::filesystem::path directory(options.directory);
         Outputs outputs({}, (directory / "demo.glb").string(), (directory / "demo.png").string(), out);
         RenderSession session(LoadDemoModel(), false);
-        PrintPasses(session, out, false);
-        out << SummariseScene(session.Scene(), session.Renderer(), session.Model());
-        outputs.Write(session, options.size, out);
+        PrintPasses(session, text, progress, false);
+        text << SummariseScene(session.Scene(), session.Renderer(), session.Model());
+        outputs.Write(session, options.size, text, progress);
         return 0;
     });
 }

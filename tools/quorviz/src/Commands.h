@@ -18,6 +18,12 @@ struct PictureSize {
 /// Reads "WIDTHxHEIGHT", each from 16 to 4096; false when `text` is not that.
 bool ParsePictureSize(const std::string& text, PictureSize& size);
 
+/// How much a command says besides its result.
+struct Verbosity {
+    bool quiet = false;    ///< no pass lines, summary or "wrote" lines (warnings and errors stay)
+    bool progress = false; ///< the step it is at, on `err` (meant for a terminal)
+};
+
 struct RenderOptions {
     std::string model; ///< "-": standard input
     LoadOptions load;
@@ -26,6 +32,7 @@ struct RenderOptions {
     PictureSize size;
     bool tree = false;
     bool report = false;
+    Verbosity verbosity;
 };
 
 /// Pass 1 and one pass after each edit step, a line each; then the scene dump with `tree`,
@@ -35,6 +42,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 struct DemoOptions {
     std::string directory = "out";
     PictureSize size{1200, 900};
+    Verbosity verbosity;
 };
 
 /// The built-in model: its passes, a summary of the scene, DIR/demo.glb and DIR/demo.png.

@@ -4,7 +4,6 @@
 #include "InputError.h"
 #include "JsonDocument.h"
 #include <QuorKernel/QuorKernel.h>
-#include <new>
 
 namespace QuorVizTool {
 
@@ -66,25 +65,14 @@ KernelModel::KernelModel(const ModelData& data) : file_(data.file), source_(data
     NoteState("load");
 }
 
-KernelModel::OwnedEntities::~OwnedEntities() {
-    list.init();
-    try {
-        for (ENTITY* entity = list.next(); entity; entity = list.next())
-            api_del_entity(entity);
-    } catch (const std::bad_alloc&) {
-        // Out of memory, most likely while the exception that ends the model unwinds: the
-        // deletion cannot be recorded, and the rest is given back when the process ends.
-    }
-}
-
 ENTITY* KernelModel::Find(const std::string& name) const {
     const auto found = names_.find(name);
     return found == names_.end() ? nullptr : found->second;
 }
 
 ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
-    for (int i = 0; i < owned_.list.count(); ++i) {
-        ENTITY* entity = owned_.list[i];
+    for (int i = 0; i < owned_.count(); ++i) {
+        ENTITY* entity = owned_[i];
         if (entity && EntityTag(entity) == tag) return entity;
     }
     return nullptr;
@@ -96,7 +84,7 @@ void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
 
 ENTITY* KernelModel::Build(const EntityData& data) {
     ENTITY* entity = BuildEntity(data, file_);
-    owned_.list.add(entity);
+    owned_.add(entity);
     if (source_ == ModelSource::Part) {
         part_->add(entity);
     } else {
@@ -121,7 +109,7 @@ void KernelModel::Apply(const EditOp& op) {
         return MoveEntity(target, op.move);
     case EditKind::Delete: {
         list_.remove(target);
-        owned_.list.remove(target);
+        owned_.remove(target);
         names_.erase(op.target);
         const outcome result = api_del_entity(target);
         if (!result.ok())

@@ -16,8 +16,8 @@ namespace QuorVizTool {
 /// The kernel model of a model file, held the way a host holds one: in a history stream of
 /// its own (the default stream of the thread that made it while the model lives), as a PART
 /// or as an entity list. Building notes a delta state named "load"; every edit operation is
-/// one noted state of its own. The model owns its entities and deletes them, and its stream,
-/// when it ends.
+/// one noted state of its own. The model owns its stream and the entities in it, and deletes
+/// them when it ends.
 /// Models must end in the reverse order of their making, on the thread that made them (each
 /// installs its stream as that thread's default). Not thread-safe.
 class KernelModel {
@@ -54,22 +54,15 @@ private:
     void Apply(const EditOp& op);
     void NoteState(const std::string& name);
 
-    /// Every live top-level entity made here; deleted, with all it owns, when the model ends
-    /// (also when building fails half-way), before the part and the stream go.
-    struct OwnedEntities {
-        ENTITY_LIST list;
-        OwnedEntities() = default;
-        OwnedEntities(const OwnedEntities&) = delete;
-        OwnedEntities& operator=(const OwnedEntities&) = delete;
-        ~OwnedEntities();
-    };
-
     std::string file_;
     ModelSource source_;
+    /// Owns the stream: when the model ends (also when building fails half-way) the stream
+    /// goes, and with it every entity made in it. Deleting them one by one first would only
+    /// record each deletion in a history about to go.
     QuorViz::HistoryStreamGuard history_;
     std::unique_ptr<PART> part_;
-    ENTITY_LIST list_; ///< the list source's entities
-    OwnedEntities owned_;
+    ENTITY_LIST list_;  ///< the list source's entities
+    ENTITY_LIST owned_; ///< every live top-level entity made here
     std::map<std::string, ENTITY*> names_;
 };
 

@@ -49,6 +49,9 @@ public:
     /// the renderer reports a failure throws PassFailure.
     void RunAll(const std::function<void(const PassResult&)>& onPass);
 
+    /// How many passes RunAll runs: one, and one after each edit step.
+    int PassCount() const { return static_cast<int>(edits_.size()) + 1; }
+
     QELVizCore::SceneBuilder& Scene() { return scene_; }
     QuorViz::AQuorRenderer& Renderer() { return *renderer_; }
     const KernelModel& Model() const { return model_; }

@@ -41,6 +41,46 @@ TEST_F(CommandsTest, RenderPrintsThePassesAndWritesBothFiles) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"good.json", "s.glb", "s.png"}));
 }
 
+TEST_F(CommandsTest, QuietSaysNothingAndProgressClearsItsLine) {
+    struct Case {
+        const char* name;
+        Verbosity verbosity;
+        bool lines;       ///< pass and "wrote" lines on out
+        bool progressive; ///< progress steps on err
+    };
+    const Case cases[] = {
+        {"default", {false, false}, true, false},
+        {"quiet", {true, false}, false, false},
+        {"progress", {false, true}, true, true},
+    };
+    const std::string model = folder.Write("good.json", kGoodModel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderOptions options;
+        options.model = model;
+        options.glb = folder.File("s.glb");
+        options.size = PictureSize{64, 48};
+        options.verbosity = c.verbosity;
+        std::ostringstream caseOut, caseErr;
+        ASSERT_EQ(RunRender(options, caseOut, caseErr), 0) << caseErr.str();
+        EXPECT_EQ(caseOut.str().find("pass 2: skipped") != std::string::npos, c.lines);
+        EXPECT_EQ(caseOut.str().find("wrote ") != std::string::npos, c.lines);
+        if (!c.lines) {
+            EXPECT_EQ(caseOut.str(), "");
+        }
+        const std::string progress = caseErr.str();
+        if (c.progressive) {
+            for (const char* step : {"reading the model", "building the model", "pass 1 of 2", "pass 2 of 2",
+                                     "making the GLB", "writing the files"}) {
+                EXPECT_NE(progress.find(std::string("\r\033[Kquorviz: ") + step + "..."), std::string::npos) << step;
+            }
+            EXPECT_EQ(progress.substr(progress.size() - 4), "\r\033[K") << "the line is cleared at the end";
+        } else {
+            EXPECT_EQ(progress, "");
+        }
+    }
+}
+
 TEST_F(CommandsTest, BadInputWritesNothing) {
     const std::string model =
         folder.Write("bad.json", R"({"format": "quorviz-model/1", "entities": [{"kind": "cube"}]})");
