@@ -31,25 +31,29 @@ namespace {
 /// Builds the document through the SAX interface so that a repeated field is caught (the DOM
 /// parser silently keeps the last one) and fields are appended without a search each. Each
 /// open container keeps only the step from its parent to it, so deep nesting costs memory in
-/// proportion to its depth; whole pointers are made only for a message.
+/// proportion to its depth; whole pointers are made only for a message. A field whose name
+/// is not `known` keeps its place with a null value: nothing reads it but to reject it, so
+/// what it holds is parsed (and checked for repeated fields) but not built.
 class DocumentBuilder : public nlohmann::json_sax<Json> {
 public:
+    explicit DocumentBuilder(const KnownField& known) : known_(known) {}
+
     Json& Root() { return root_; }
     const std::string& DuplicatePath() const { return duplicatePath_; }
     bool Failed() const { return failed_; }
     std::size_t ErrorByte() const { return errorByte_; }
     const std::string& ErrorText() const { return errorText_; }
 
-    bool null() override { return Add(Json(nullptr)) != nullptr; }
-    bool boolean(bool value) override { return Add(Json(value)) != nullptr; }
-    bool number_integer(number_integer_t value) override { return Add(Json(value)) != nullptr; }
-    bool number_unsigned(number_unsigned_t value) override { return Add(Json(value)) != nullptr; }
-    bool number_float(number_float_t value, const string_t&) override { return Add(Json(value)) != nullptr; }
-    bool string(string_t& value) override { return Add(Json(std::move(value))) != nullptr; }
-    bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))) != nullptr; }
+    bool null() override { return Value(Json(nullptr)); }
+    bool boolean(bool value) override { return Value(Json(value)); }
+    bool number_integer(number_integer_t value) override { return Value(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Value(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Value(Json(value)); }
+    bool string(string_t& value) override { return Value(Json(std::move(value))); }
+    bool binary(binary_t& value) override { return Value(Json::binary(std::move(value))); }
 
-    bool start_object(std::size_t) override { return Open(Json::object()); }
-    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool start_object(std::size_t) override { return Open(Json::object(), false); }
+    bool start_array(std::size_t) override { return Open(Json::array(), true); }
     bool end_object() override { return Close(); }
     bool end_array() override { return Close(); }
 
@@ -75,13 +79,21 @@ public:
 
 private:
     struct Frame {
-        Json* value;
+        Json* value; ///< null inside a field that is not built
+        bool array;
         std::string step; ///< "/key" or "/index" from the parent; empty for the root
         std::unordered_set<std::string> keys;
         std::string pendingKey;
+        std::size_t elements = 0;
     };
 
-    /// Puts `value` where the parser stands and returns it, with the pointer step it got.
+    bool Value(Json value) {
+        Add(std::move(value));
+        return true;
+    }
+
+    /// Puts `value` where the parser stands and returns it, with the pointer step it got; null
+    /// when it is not built.
     Json* Add(Json value, std::string* step = nullptr) {
         if (frames_.empty()) {
             root_ = std::move(value);
@@ -89,23 +101,25 @@ private:
             return &root_;
         }
         Frame& frame = frames_.back();
-        if (frame.value->is_array()) {
-            if (step) *step = JsonPointerChild("", frame.value->size());
+        if (step) *step = frame.array ? JsonPointerChild("", frame.elements) : JsonPointerChild("", frame.pendingKey);
+        ++frame.elements;
+        if (!frame.value) return nullptr;
+        if (frame.array) {
             frame.value->push_back(std::move(value));
             return &frame.value->back();
         }
-        if (step) *step = JsonPointerChild("", frame.pendingKey);
+        const bool known = known_(frame.pendingKey);
         // The key was checked unique, so the field is appended without the map's own search.
         auto& fields =
             static_cast<std::vector<std::pair<const std::string, Json>>&>(frame.value->get_ref<Json::object_t&>());
-        fields.emplace_back(std::move(frame.pendingKey), std::move(value));
-        return &fields.back().second;
+        fields.emplace_back(std::move(frame.pendingKey), known ? std::move(value) : Json(nullptr));
+        return known ? &fields.back().second : nullptr;
     }
 
-    bool Open(Json container) {
+    bool Open(Json container, bool array) {
         std::string step;
         Json* value = Add(std::move(container), &step);
-        frames_.push_back(Frame{value, std::move(step), {}, {}});
+        frames_.push_back(Frame{value, array, std::move(step), {}, {}, 0});
         return true;
     }
 
@@ -114,6 +128,7 @@ private:
         return true;
     }
 
+    const KnownField& known_;
     Json root_;
     std::vector<Frame> frames_;
     std::string duplicatePath_;
@@ -186,8 +201,8 @@ std::pair<std::size_t, std::size_t> TextPosition(const std::string& text, std::s
 
 } // namespace
 
-Json ParseJsonDocument(const std::string& text, const std::string& file) {
-    DocumentBuilder builder;
+Json ParseJsonDocument(const std::string& text, const std::string& file, const KnownField& known) {
+    DocumentBuilder builder(known);
     const bool ok = Json::sax_parse(text, &builder, Json::input_format_t::json, true, false);
     if (!builder.DuplicatePath().empty()) {
         throw InputError::AtPath(file, builder.DuplicatePath(), "duplicate field");

@@ -116,6 +116,58 @@ struct Identities {
     }
 };
 
+/// Every field name that a model file may use somewhere (the loader's and the entity
+/// reader's); fields of other names are not built when the file is parsed, only rejected.
+bool IsModelField(const std::string& name) {
+    static const std::set<std::string> kFields = {"axis",
+                                                  "center",
+                                                  "circle",
+                                                  "closed",
+                                                  "color",
+                                                  "corners",
+                                                  "degrees",
+                                                  "edges",
+                                                  "edits",
+                                                  "entities",
+                                                  "entity",
+                                                  "faces",
+                                                  "file",
+                                                  "format",
+                                                  "from",
+                                                  "group_type",
+                                                  "height",
+                                                  "id",
+                                                  "index",
+                                                  "kind",
+                                                  "major_radius",
+                                                  "members",
+                                                  "minor_radius",
+                                                  "name",
+                                                  "normal",
+                                                  "op",
+                                                  "origin",
+                                                  "points",
+                                                  "position",
+                                                  "radius",
+                                                  "rotate",
+                                                  "scale",
+                                                  "show",
+                                                  "size",
+                                                  "source",
+                                                  "target",
+                                                  "to",
+                                                  "top_radius",
+                                                  "transform",
+                                                  "translate",
+                                                  "transparency",
+                                                  "triangles",
+                                                  "unbounded_plane",
+                                                  "vertices",
+                                                  "x_axis",
+                                                  "y_axis"};
+    return kFields.count(name) > 0;
+}
+
 struct OpName {
     const char* name;
     EditKind kind;
@@ -187,7 +239,7 @@ const char* const kStandardInputName = "<stdin>";
 ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory,
                         const LoadOptions& options) {
     MeshFolder meshes(baseDirectory, options.meshFilesAnywhere);
-    const Json document = ParseJsonDocument(text, file);
+    const Json document = ParseJsonDocument(text, file, IsModelField);
     const JsonReader reader(file);
     JsonObject root(reader, document, "");
     ModelData model;

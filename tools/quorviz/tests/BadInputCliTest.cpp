@@ -314,6 +314,12 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         // A few megabytes.
         {"4 MB of kind", Model(R"({"kind": ")" + Repeat("k", 4 << 20) + R"("})"),
          ": /entities/0/kind: unknown kind \"" + Repeat("k", 64) + "...\""},
+        {"megabytes in an unknown field",
+         Model(R"({"kind": "sphere", "radius": 1, "junk": [)" + Repeat("[], ", 1 << 20) + R"({"radius": "x"}]})"),
+         ": /entities/0/junk: unknown field for kind \"sphere\""},
+        {"a repeated field inside an unknown one",
+         Model(R"({"kind": "sphere", "radius": 1, "junk": [[], {"a": 1, "a": 2}]})"),
+         ": /entities/0/junk/1/a: duplicate field"},
         {"60000 blocks and a bad one", Model(bigEntities + R"({"kind": "block", "size": [1, 1, 0]})"),
          ": /entities/60000/size/2: must be between 1e-6 and 1e9"},
         {"3 MB of line breaks and a stray letter", Repeat("\n", 3 << 20) + "x",
