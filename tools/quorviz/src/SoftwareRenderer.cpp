@@ -3,13 +3,16 @@
 #include "SceneWalk.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace QuorVizTool {
 
 namespace {
 
 constexpr int kSupersample = 2;
+constexpr int kBandRows = 64;        ///< supersampled rows drawn at a time; a multiple of the tile size
 constexpr double kEdgeWidth = 1.6;   ///< final pixels
 constexpr double kPointRadius = 2.7; ///< final pixels
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -76,6 +79,7 @@ struct Triangle {
 struct Polyline {
     std::vector<IsometricCamera::Projected> points;
     Color color;
+    double top = 0.0, bottom = 0.0; ///< the rows it can reach
 };
 
 /// Two lights and an ambient term, fixed to the view so every picture is lit alike.
@@ -101,23 +105,62 @@ private:
     Vec forward_, toEye_, key_, fill_, half_;
 };
 
-/// The supersampled frame: colour, the depth of opaque faces, and the depth of the nearest
-/// edge or point drawn at each pixel.
-class Frame {
+/// The depth of a triangle as a plane over the picture, for tests of whole tiles.
+struct DepthPlane {
+    double a = 0.0, b = 0.0, c = 0.0; ///< depth = a x + b y + c
+
+    DepthPlane operator-(const DepthPlane& other) const { return {a - other.a, b - other.b, c - other.c}; }
+
+    /// The least and greatest depth over the sample centres of a rectangle of samples.
+    std::pair<double, double> Range(int x0, int y0, int x1, int y1) const {
+        const double ex0 = a * (x0 + 0.5), ex1 = a * (x1 + 0.5), ey0 = b * (y0 + 0.5), ey1 = b * (y1 + 0.5);
+        return {std::min(ex0, ex1) + std::min(ey0, ey1) + c, std::max(ex0, ex1) + std::max(ey0, ey1) + c};
+    }
+};
+
+/// One band of rows of the supersampled frame: colour, the depth of opaque faces, the depth of
+/// the nearest edge or point drawn at each sample, and for each tile of kTile x kTile samples
+/// a plane that no opaque depth in it lies behind (the last triangle that covered it). The picture is drawn band by
+/// band, each band with everything that reaches it in the same order, so memory stays proportional to a band while
+/// every sample comes out as if the frame were drawn whole.
+class Band {
 public:
-    Frame(int width, int height, double depthBias)
-        : width_(width), height_(height), bias_(depthBias), color_(Size()), depth_(Size(), kInfinity),
-          overlay_(Size(), kInfinity), coverage_(Size(), 0.0f), coverageDepth_(Size(), kInfinity) {
-        for (int y = 0; y < height_; ++y) {
+    static constexpr int kTile = 8;
+
+    /// A plane that no opaque depth of a tile lies behind, once a triangle covered it whole.
+    struct TileBound {
+        DepthPlane plane;
+        bool set = false;
+    };
+
+    Band(int width, int frameHeight, int rows, double depthBias)
+        : width_(width), frameHeight_(frameHeight), rows_(rows), bias_(depthBias), color_(Size()),
+          depth_(Size(), kInfinity), overlay_(Size(), kInfinity), coverage_(Size(), 0.0f),
+          coverageDepth_(Size(), kInfinity), tilesX_((width + kTile - 1) / kTile),
+          tileBound_(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>((rows + kTile - 1) / kTile)) {}
+
+    /// Starts the band at frame row `top`: the background, and nothing drawn.
+    void Start(int top) {
+        top_ = top;
+        bottom_ = std::min(top + rows_, frameHeight_);
+        for (int y = top_; y < bottom_; ++y) {
             std::uint8_t rgb[3];
-            BackgroundAt(y, height_, rgb);
+            BackgroundAt(y, frameHeight_, rgb);
             const Pixel row = ToPixel({rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0});
             std::fill(color_.begin() + Index(0, y), color_.begin() + Index(0, y) + width_, row);
         }
+        std::fill(depth_.begin(), depth_.end(), kInfinity);
+        std::fill(overlay_.begin(), overlay_.end(), kInfinity);
+        std::fill(tileBound_.begin(), tileBound_.end(), TileBound());
     }
 
+    int Top() const { return top_; }
+    int Bottom() const { return bottom_; }
+
     /// Opaque faces write depth and colour; transparent ones blend where they lie in front of
-    /// the opaque depth and of any edge or point there.
+    /// the opaque depth and of any edge or point there. The band is walked a tile at a time: a
+    /// tile where the triangle lies nowhere in front of the plane that bounds its opaque depths
+    /// is passed over whole.
     void DrawTriangle(const Triangle& t, const Lighting& lighting, bool opaque) {
         Corner a = t.corner[0], b = t.corner[1], c = t.corner[2];
         double area = EdgeFunction(a.at, b.at, c.at.x, c.at.y);
@@ -128,32 +171,34 @@ public:
         }
         const int x0 = ClampedInt(std::floor(std::min({a.at.x, b.at.x, c.at.x})), 0, width_);
         const int x1 = ClampedInt(std::ceil(std::max({a.at.x, b.at.x, c.at.x})), -1, width_ - 1);
-        const int y0 = ClampedInt(std::floor(std::min({a.at.y, b.at.y, c.at.y})), 0, height_);
-        const int y1 = ClampedInt(std::ceil(std::max({a.at.y, b.at.y, c.at.y})), -1, height_ - 1);
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double w0 = EdgeFunction(b.at, c.at, px, py);
-                const double w1 = EdgeFunction(c.at, a.at, px, py);
-                const double w2 = EdgeFunction(a.at, b.at, px, py);
-                if (!Inside(w0, b.at, c.at) || !Inside(w1, c.at, a.at) || !Inside(w2, a.at, b.at)) continue;
-                const double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
-                const double depth = l0 * a.at.depth + l1 * b.at.depth + l2 * c.at.depth;
-                const std::size_t i = Index(x, y);
-                if (!(depth < depth_[i])) continue;
-                const Vec normal = Unit(a.normal * l0 + b.normal * l1 + c.normal * l2);
-                const Color shaded = lighting.Shade(t.color, normal);
-                if (opaque) {
-                    depth_[i] = static_cast<float>(depth);
-                    color_[i] = ToPixel(shaded);
-                } else if (depth < overlay_[i] - bias_) {
-                    color_[i] = ToPixel(Mix(ToColor(color_[i]), shaded, t.alpha));
+        const int y0 = ClampedInt(std::floor(std::min({a.at.y, b.at.y, c.at.y})), top_, bottom_);
+        const int y1 = ClampedInt(std::ceil(std::max({a.at.y, b.at.y, c.at.y})), top_ - 1, bottom_ - 1);
+        if (x0 > x1 || y0 > y1) return;
+        const DepthPlane plane = PlaneOf(a, b, c, area);
+        for (int ty = (y0 - top_) / kTile; ty <= (y1 - top_) / kTile; ++ty) {
+            const int sy0 = std::max(y0, top_ + ty * kTile), sy1 = std::min(y1, top_ + ty * kTile + kTile - 1);
+            for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) {
+                const int sx0 = std::max(x0, tx * kTile), sx1 = std::min(x1, tx * kTile + kTile - 1);
+                TileBound& bound = tileBound_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) +
+                                              static_cast<std::size_t>(tx)];
+                if (bound.set) {
+                    // A margin covers the rounding of the sample depths against the planes'.
+                    const std::pair<double, double> range = plane.Range(sx0, sy0, sx1, sy1);
+                    const double margin = 1e-6 * (std::fabs(range.first) + std::fabs(range.second)) + 1e-12;
+                    if ((plane - bound.plane).Range(sx0, sy0, sx1, sy1).first >= margin) continue;
+                }
+                const bool covered = DrawTile(a, b, c, area, t, lighting, opaque, sx0, sy0, sx1, sy1) &&
+                                     sx1 - sx0 == kTile - 1 && sy1 - sy0 == kTile - 1;
+                // Every sample of a tile the triangle covers lies now at or before its plane; the
+                // tile keeps whichever of its planes lies nearer there.
+                if (opaque && covered && (!bound.set || (plane - bound.plane).Range(sx0, sy0, sx1, sy1).second < 0.0)) {
+                    bound = TileBound{plane, true};
                 }
             }
         }
     }
 
-    /// A line of round-capped segments `radius` wide on each side; each pixel takes the best
+    /// A line of round-capped segments `radius` wide on each side; each sample takes the best
     /// coverage of the whole polyline once, so joints are not darkened twice.
     void DrawPolyline(const Polyline& line, double radius) {
         for (std::size_t i = 0; i + 1 < line.points.size(); ++i)
@@ -170,14 +215,11 @@ public:
         Composite(color, rim, radius, true);
     }
 
-    Image Downsample(int width, int height) const {
-        Image image;
-        image.width = width;
-        image.height = height;
-        image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    /// Averages the band's samples into the rows of `image` they make.
+    void Downsample(Image& image) const {
         const double samples = kSupersample * kSupersample;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
+        for (int y = top_ / kSupersample; y < bottom_ / kSupersample; ++y) {
+            for (int x = 0; x < image.width; ++x) {
                 Color sum;
                 for (int sy = 0; sy < kSupersample; ++sy) {
                     for (int sx = 0; sx < kSupersample; ++sx) {
@@ -185,7 +227,7 @@ public:
                         sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                     }
                 }
-                std::uint8_t* out = &image.rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+                std::uint8_t* out = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
                 const auto byte = [samples](double v) {
                     return static_cast<std::uint8_t>(std::lround(std::clamp(v / samples, 0.0, 1.0) * 255.0));
                 };
@@ -194,18 +236,31 @@ public:
                 out[2] = byte(sum.b);
             }
         }
-        return image;
     }
 
 private:
-    std::size_t Size() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+    std::size_t Size() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows_); }
+    /// The slot of frame sample (x, y), y within the band.
     std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
 
     static double EdgeFunction(const IsometricCamera::Projected& a, const IsometricCamera::Projected& b, double x,
                                double y) {
         return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    }
+
+    /// The depth plane of a counter-clockwise triangle of area `area`: the corner depths
+    /// weighted by the three edge functions, which are linear in x and y.
+    static DepthPlane PlaneOf(const Corner& a, const Corner& b, const Corner& c, double area) {
+        const auto coefficients = [](const IsometricCamera::Projected& p, const IsometricCamera::Projected& q) {
+            // (q.x - p.x) (y - p.y) - (q.y - p.y) (x - p.x)
+            return DepthPlane{-(q.y - p.y), q.x - p.x, (q.y - p.y) * p.x - (q.x - p.x) * p.y};
+        };
+        const DepthPlane e0 = coefficients(b.at, c.at), e1 = coefficients(c.at, a.at), e2 = coefficients(a.at, b.at);
+        const double da = a.at.depth / area, db = b.at.depth / area, dc = c.at.depth / area;
+        return DepthPlane{e0.a * da + e1.a * db + e2.a * dc, e0.b * da + e1.b * db + e2.b * dc,
+                          e0.c * da + e1.c * db + e2.c * dc};
     }
 
     /// Pixel centres on an edge belong to one of the two triangles sharing it (a top-left
@@ -217,18 +272,51 @@ private:
         return dy > 0.0 || (dy == 0.0 && dx < 0.0);
     }
 
+    /// Draws the samples of one tile's rectangle; returns whether the triangle covers all of
+    /// them. The depth test comes before any shading.
+    bool DrawTile(const Corner& a, const Corner& b, const Corner& c, double area, const Triangle& t,
+                  const Lighting& lighting, bool opaque, int sx0, int sy0, int sx1, int sy1) {
+        bool covered = true;
+        for (int y = sy0; y <= sy1; ++y) {
+            for (int x = sx0; x <= sx1; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double w0 = EdgeFunction(b.at, c.at, px, py);
+                const double w1 = EdgeFunction(c.at, a.at, px, py);
+                const double w2 = EdgeFunction(a.at, b.at, px, py);
+                if (!Inside(w0, b.at, c.at) || !Inside(w1, c.at, a.at) || !Inside(w2, a.at, b.at)) {
+                    covered = false;
+                    continue;
+                }
+                const double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+                const double depth = l0 * a.at.depth + l1 * b.at.depth + l2 * c.at.depth;
+                const std::size_t i = Index(x, y);
+                if (!(depth < depth_[i])) continue;
+                if (!opaque && !(depth < overlay_[i] - bias_)) continue;
+                const Vec normal = Unit(a.normal * l0 + b.normal * l1 + c.normal * l2);
+                const Color shaded = lighting.Shade(t.color, normal);
+                if (opaque) {
+                    depth_[i] = static_cast<float>(depth);
+                    color_[i] = ToPixel(shaded);
+                } else {
+                    color_[i] = ToPixel(Mix(ToColor(color_[i]), shaded, t.alpha));
+                }
+            }
+        }
+        return covered;
+    }
+
     /// Records the coverage (and depth) of a capsule from `a` to `b` in the pending buffers.
     void Segment(const IsometricCamera::Projected& a, const IsometricCamera::Projected& b, double radius) {
         const double reach = radius + 1.0;
         const int x0 = ClampedInt(std::floor(std::min(a.x, b.x) - reach), 0, width_);
         const int x1 = ClampedInt(std::ceil(std::max(a.x, b.x) + reach), -1, width_ - 1);
-        const int y0 = ClampedInt(std::floor(std::min(a.y, b.y) - reach), 0, height_);
-        const int y1 = ClampedInt(std::ceil(std::max(a.y, b.y) + reach), -1, height_ - 1);
+        const int y0 = ClampedInt(std::floor(std::min(a.y, b.y) - reach), top_, bottom_);
+        const int y1 = ClampedInt(std::ceil(std::max(a.y, b.y) + reach), top_ - 1, bottom_ - 1);
         if (x0 > x1 || y0 > y1) return;
         const double dx = b.x - a.x, dy = b.y - a.y;
         const double lengthSq = dx * dx + dy * dy;
         const bool alongX = std::fabs(dx) >= std::fabs(dy);
-        // Walk the long axis; across it only the few pixels the capsule can reach.
+        // Walk the long axis; across it only the few samples the capsule can reach.
         const int m0 = alongX ? x0 : y0, m1 = alongX ? x1 : y1;
         for (int m = m0; m <= m1; ++m) {
             const double centre = m + 0.5;
@@ -256,7 +344,7 @@ private:
         }
     }
 
-    /// Blends the pending coverage into the frame where no opaque face hides it, then clears it.
+    /// Blends the pending coverage into the band where no opaque face hides it, then clears it.
     void Composite(const Color& inner, const Color& rim, double radius, bool dot) {
         for (const std::size_t i : touched_) {
             const float depth = coverageDepth_[i];
@@ -264,7 +352,9 @@ private:
                 Color color = inner;
                 if (dot) {
                     const double x = static_cast<double>(i % static_cast<std::size_t>(width_)) + 0.5 - dotCentre_.x;
-                    const double y = static_cast<double>(i / static_cast<std::size_t>(width_)) + 0.5 - dotCentre_.y;
+                    const double y =
+                        static_cast<double>(i / static_cast<std::size_t>(width_) + static_cast<std::size_t>(top_)) +
+                        0.5 - dotCentre_.y;
                     const double rimWidth = 0.35 * radius;
                     color = Mix(inner, rim, std::clamp(std::sqrt(x * x + y * y) - (radius - rimWidth), 0.0, 1.0));
                 }
@@ -277,15 +367,73 @@ private:
         touched_.clear();
     }
 
-    int width_, height_;
+    int width_, frameHeight_, rows_;
+    int top_ = 0, bottom_ = 0;
     double bias_;
     std::vector<Pixel> color_;
     std::vector<float> depth_, overlay_;
     std::vector<float> coverage_;
     std::vector<float> coverageDepth_;
+    int tilesX_;
+    std::vector<TileBound> tileBound_;
     std::vector<std::size_t> touched_;
     IsometricCamera::Projected dotCentre_{0.0, 0.0, 0.0};
 };
+
+/// The triangles that reach each band of rows, in their drawing order.
+class BandBins {
+public:
+    BandBins(const std::vector<Triangle>& triangles, int bandRows, int height)
+        : bins_(static_cast<std::size_t>((height + bandRows - 1) / bandRows)) {
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            const Corner* c = triangles[i].corner;
+            const double top = std::floor(std::min({c[0].at.y, c[1].at.y, c[2].at.y}));
+            const double bottom = std::ceil(std::max({c[0].at.y, c[1].at.y, c[2].at.y}));
+            if (!(bottom >= 0.0) || !(top < height)) continue;
+            const int first = ClampedInt(top, 0, height - 1) / bandRows,
+                      last = ClampedInt(bottom, 0, height - 1) / bandRows;
+            for (int band = first; band <= last; ++band)
+                bins_[static_cast<std::size_t>(band)].push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+
+    const std::vector<std::uint32_t>& In(int band) const { return bins_[static_cast<std::size_t>(band)]; }
+
+private:
+    std::vector<std::vector<std::uint32_t>> bins_;
+};
+
+/// Drops every opaque triangle whose corners (in order) are those of one before it: it would
+/// come out at exactly the depths of the first everywhere, and an equal depth never wins.
+void DropRepeatedTriangles(std::vector<Triangle>& triangles) {
+    struct Key {
+        double v[9];
+        bool operator==(const Key& other) const { return std::memcmp(v, other.v, sizeof v) == 0; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            std::uint64_t hash = 1469598103934665603ull;
+            for (const double d : key.v) {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &d, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+            return static_cast<std::size_t>(hash ^ (hash >> 32));
+        }
+    };
+    std::unordered_set<Key, KeyHash> seen;
+    seen.reserve(triangles.size());
+    const auto repeated = [&seen](const Triangle& t) {
+        Key key;
+        for (int k = 0; k < 3; ++k) {
+            key.v[3 * k] = t.corner[k].at.x;
+            key.v[3 * k + 1] = t.corner[k].at.y;
+            key.v[3 * k + 2] = t.corner[k].at.depth;
+        }
+        return !seen.insert(key).second;
+    };
+    triangles.erase(std::remove_if(triangles.begin(), triangles.end(), repeated), triangles.end());
+}
 
 /// The scene's geometry in picture space.
 struct Geometry {
@@ -338,7 +486,14 @@ Geometry Collect(const QELVizCore::SceneBuilder& scene, const IsometricCamera& c
                 line.color = FromScene(item->GetColor());
                 for (std::size_t i = 0; i + 2 < p.size(); i += 3)
                     line.points.push_back(camera.Project(p[i], p[i + 1], p[i + 2]));
-                if (!line.points.empty()) out.lines.push_back(std::move(line));
+                if (line.points.empty()) break;
+                const auto [top, bottom] = std::minmax_element(
+                    line.points.begin(), line.points.end(),
+                    [](const IsometricCamera::Projected& a, const IsometricCamera::Projected& b) { return a.y < b.y; });
+                const double reach = kEdgeWidth * kSupersample + 2.0;
+                line.top = top->y - reach;
+                line.bottom = bottom->y + reach;
+                out.lines.push_back(std::move(line));
                 break;
             }
             case QELVizCore::GeometryKind::Point: {
@@ -349,7 +504,15 @@ Geometry Collect(const QELVizCore::SceneBuilder& scene, const IsometricCamera& c
             }
         }
     });
-    // Back to front; equal depths keep scene order, so the picture never depends on the sort.
+    DropRepeatedTriangles(out.opaque);
+    // Opaque faces front to back, so that the faces they hide are passed over a tile at a
+    // time; transparent ones back to front. Equal depths keep scene order, so the picture
+    // never depends on the sort.
+    const auto depth = [](const Triangle& t) {
+        return std::isnan(t.depth) ? std::numeric_limits<double>::infinity() : t.depth;
+    };
+    std::stable_sort(out.opaque.begin(), out.opaque.end(),
+                     [&depth](const Triangle& a, const Triangle& b) { return depth(a) < depth(b); });
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
     return out;
@@ -373,17 +536,28 @@ Image RenderPicture(const QELVizCore::SceneBuilder& scene, const QELVizCore::ARe
     // Edges lie on their faces; the bias keeps them in front of the faces they bound (a few
     // pixels' worth, plus a share of the model) while edges behind the model stay hidden.
     const double bias = 4.0 * kSupersample / camera.PixelsPerUnit() + 0.004 * camera.Radius();
-    Frame frame(w, h, bias);
     const Geometry geometry = Collect(scene, camera);
-    for (const Triangle& t : geometry.opaque)
-        frame.DrawTriangle(t, lighting, true);
-    for (const Polyline& line : geometry.lines)
-        frame.DrawPolyline(line, 0.5 * kEdgeWidth * kSupersample);
-    for (const auto& point : geometry.points)
-        frame.DrawPoint(point.first, point.second, kPointRadius * kSupersample);
-    for (const Triangle& t : geometry.transparent)
-        frame.DrawTriangle(t, lighting, false);
-    return frame.Downsample(width, height);
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    Band band(w, h, std::min(h, kBandRows), bias);
+    const BandBins opaque(geometry.opaque, kBandRows, h), transparent(geometry.transparent, kBandRows, h);
+    for (int top = 0, index = 0; top < h; top += kBandRows, ++index) {
+        band.Start(top);
+        for (const std::uint32_t t : opaque.In(index))
+            band.DrawTriangle(geometry.opaque[t], lighting, true);
+        for (const Polyline& line : geometry.lines) {
+            if (line.top <= band.Bottom() && line.bottom >= band.Top())
+                band.DrawPolyline(line, 0.5 * kEdgeWidth * kSupersample);
+        }
+        for (const auto& point : geometry.points)
+            band.DrawPoint(point.first, point.second, kPointRadius * kSupersample);
+        for (const std::uint32_t t : transparent.In(index))
+            band.DrawTriangle(geometry.transparent[t], lighting, false);
+        band.Downsample(image);
+    }
+    return image;
 }
 
 } // namespace QuorVizTool

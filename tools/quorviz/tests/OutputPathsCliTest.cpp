@@ -197,7 +197,7 @@ TEST(FailedRunCliTest, RunningOutOfMemoryAnywhereIsOneLineAndNoFile) {
     // From a limit under which the tool cannot even load the model to one under which it
     // writes both files: every run either succeeds whole or fails with one line and no file.
     int failed = 0, succeeded = 0;
-    for (long megabytes = 48; megabytes <= 512; megabytes += 32) {
+    for (long megabytes = 24; megabytes <= 512; megabytes += 32) {
         SCOPED_TRACE(megabytes);
         const TemporaryFolder output, io;
         ToolRun run;

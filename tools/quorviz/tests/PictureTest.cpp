@@ -99,3 +99,24 @@ TEST_F(RedBlockPicture, BackgroundElsewhere) {
 TEST_F(RedBlockPicture, TheSameSceneGivesTheSameBytes) {
     EXPECT_EQ(EncodePng(RenderPicture(session->Scene(), session->Renderer(), kWidth, kHeight)), png);
 }
+
+// A triangle hidden behind another, or drawn twice, changes no pixel, whatever the order the
+// mesh lists them in: the picture is the one of the front triangle alone.
+TEST(HiddenTriangles, LeaveThePictureAsTheFrontOneMakesIt) {
+    const std::string front = "[0, 1, 2]", hidden = "[3, 4, 5]";
+    const auto picture = [](const std::string& triangles) {
+        RenderSession session(LoadModelText(R"({"format": "quorviz-model/1", "entities": [{"kind": "mesh", "faces": [
+                {"vertices": [[0, 0, 5], [40, 0, 5], [0, 40, 5], [1, 1, 0], [30, 1, 0], [1, 30, 0]],
+                 "triangles": [)" + triangles + "]}]}]}",
+                                            "m.json", ""),
+                              false);
+        session.RunAll([](const PassResult&) {});
+        return EncodePng(RenderPicture(session.Scene(), session.Renderer(), kWidth, kHeight));
+    };
+    const std::string expected = picture(front + ", " + hidden);
+    for (const std::string& order :
+         {hidden + ", " + front, front + ", " + front + ", " + hidden, hidden + ", " + front + ", " + front}) {
+        SCOPED_TRACE(order);
+        EXPECT_EQ(picture(order), expected);
+    }
+}
