@@ -3,6 +3,7 @@
 #include <QuorKernel/QuorKernel.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,5 +41,33 @@ void BM_FacetSphere(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FacetSphere)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+/// A free planar face of `state.range(0)` corners, a star whose every other corner is reflex,
+/// faceted afresh each iteration.
+void BM_FacetPlanarFace(benchmark::State& state) {
+    const int corners = static_cast<int>(state.range(0));
+    std::vector<QELposition> ring;
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2.0 * kPi * i / corners, radius = i % 2 ? 60.0 : 100.0;
+        ring.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0.0);
+    }
+    FACE* face = nullptr;
+    if (!api_make_free_planar_face(ring, face).ok()) {
+        state.SkipWithError("the face could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        outcome result = api_facet_entity(face);
+        benchmark::DoNotOptimize(result);
+        if (!result.ok()) {
+            state.SkipWithError(find_err_mess(result.error_number()));
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * corners);
+    api_del_entity(face);
+}
+
+BENCHMARK(BM_FacetPlanarFace)->Arg(1000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "FacetFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -85,6 +86,18 @@ TEST_F(ScopedHistoryTest, PlanarFacesAreTriangulatedExactly) {
              return f;
          },
          9 + 5 * 3},
+        {"star of 2000 corners, every other one reflex",
+         [] {
+             std::vector<QELposition> corners;
+             for (int i = 0; i < 2000; ++i) {
+                 const double angle = 2.0 * 3.14159265358979323846 * i / 2000, radius = i % 2 ? 6.0 : 10.0;
+                 corners.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0.0);
+             }
+             FACE* f = nullptr;
+             api_make_free_planar_face(corners, f);
+             return f;
+         },
+         0},
         {"cylinder caps",
          [] {
              BODY* b = nullptr;
