@@ -13,6 +13,12 @@ namespace QuorVizFuzz {
 /// Mesh files may only be the fuzz meshes (model files naming others are skipped).
 int FuzzModelLoader(const std::uint8_t* data, std::size_t size);
 
+/// The bytes as a mesh file: the first byte picks the format its name asks for (PLY, OFF, OBJ,
+/// STL, ...), the rest is the file. Read by the tool's mesh-file reader; a mesh it accepts
+/// becomes a facet body, rendered and checked like a model file's, then exported to GLB and
+/// PNG in memory.
+int FuzzMeshFile(const std::uint8_t* data, std::size_t size);
+
 /// The bytes as the decisions of a host: a random model (RandomModel), passes with edits
 /// between them, every scene node converted both ways with tooltips and highlight, a fresh
 /// renderer that must build the same scene, and all kernel memory back after the model goes.

@@ -26,7 +26,8 @@ std::vector<KeptInput> KeptInputs() {
         const char* target;
         int (*entry)(const std::uint8_t*, std::size_t);
     } targets[] = {{"model_loader", &QuorVizFuzz::FuzzModelLoader},
-                   {"model_generator", &QuorVizFuzz::FuzzModelGenerator}};
+                   {"model_generator", &QuorVizFuzz::FuzzModelGenerator},
+                   {"mesh_file", &QuorVizFuzz::FuzzMeshFile}};
     std::vector<KeptInput> inputs;
     for (const auto& target : targets) {
         for (const char* kind : {"corpus", "regressions"}) {

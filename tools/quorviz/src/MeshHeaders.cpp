@@ -41,17 +41,109 @@ std::string CountMessage(const char* format, std::uint64_t count, std::size_t by
            std::to_string(bytes) + " bytes after it can hold";
 }
 
+struct Property {
+    int countSize = 0; ///< the size of a list's count; 0 for a scalar
+    int valueSize = 0;
+};
+
 struct Element {
     std::uint64_t count = 0;
     std::uint64_t binaryBytes = 0; ///< the least one element takes in a binary file
-    std::uint64_t properties = 0;
+    std::vector<Property> properties;
 };
+
+/// The next word of `bytes` from `at`, skipping white space and "#" comments.
+std::string NextWord(const std::string& bytes, std::size_t& at, bool comments = true) {
+    for (;;) {
+        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
+            ++at;
+        if (comments && at < bytes.size() && bytes[at] == '#') {
+            while (at < bytes.size() && bytes[at] != '\n')
+                ++at;
+            continue;
+        }
+        break;
+    }
+    const std::size_t start = at;
+    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
+        ++at;
+    return bytes.substr(start, at - start);
+}
+
+/// Whether `word` is a decimal number: an optional sign, digits with an optional point (or a
+/// point and digits), an optional exponent.
+bool IsNumber(const std::string& word) {
+    std::size_t i = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
+    const auto digits = [&word, &i] {
+        const std::size_t start = i;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])))
+            ++i;
+        return i - start;
+    };
+    std::size_t mantissa = digits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == word.size();
+}
+
+const char* const kShortBody = "the PLY file holds fewer values than its header declares";
+
+/// Walks the values of an ASCII body: every one a number, a list's count an integer, and as
+/// many as the header declares.
+void CheckAsciiBody(const std::string& bytes, std::size_t at, const std::vector<Element>& elements) {
+    for (const Element& element : elements) {
+        for (std::uint64_t n = 0; n < element.count; ++n) {
+            for (const Property& property : element.properties) {
+                std::uint64_t values = 1;
+                if (property.countSize > 0 && !ParseCount(NextWord(bytes, at, false), values))
+                    throw MeshFileError("the PLY file holds a list whose length is not a count");
+                for (std::uint64_t v = 0; v < values; ++v) {
+                    const std::string word = NextWord(bytes, at, false);
+                    if (word.empty()) throw MeshFileError(kShortBody);
+                    if (!IsNumber(word)) throw MeshFileError("the PLY file holds a value that is not a number");
+                }
+            }
+        }
+    }
+}
+
+/// Walks the values of a binary body: every list's values within the file.
+void CheckBinaryBody(const std::string& bytes, std::size_t at, const std::vector<Element>& elements, bool bigEndian) {
+    for (const Element& element : elements) {
+        for (std::uint64_t n = 0; n < element.count; ++n) {
+            for (const Property& property : element.properties) {
+                std::uint64_t values = 1;
+                if (property.countSize > 0) {
+                    const std::size_t size = static_cast<std::size_t>(property.countSize);
+                    if (bytes.size() - at < size) throw MeshFileError(kShortBody);
+                    values = 0;
+                    for (std::size_t k = 0; k < size; ++k) {
+                        const std::size_t byte = bigEndian ? k : size - 1 - k;
+                        values = (values << 8) | static_cast<unsigned char>(bytes[at + byte]);
+                    }
+                    at += size;
+                }
+                const std::uint64_t length = values * static_cast<std::uint64_t>(property.valueSize);
+                if (bytes.size() - at < length) throw MeshFileError(kShortBody);
+                at += static_cast<std::size_t>(length);
+            }
+        }
+    }
+}
 
 void CheckPly(const std::string& bytes) {
     const std::size_t endHeader = bytes.find("\nend_header");
     if (endHeader == std::string::npos) throw MeshFileError("the PLY header has no end_header line");
     std::vector<Element> elements;
-    bool ascii = false, format = false;
+    bool ascii = false, bigEndian = false, format = false;
     std::size_t at = 0;
     for (bool first = true;; first = false) {
         const std::size_t end = bytes.find('\n', at);
@@ -76,6 +168,7 @@ void CheckPly(const std::string& bytes) {
             good = rest.size() == 2 &&
                    (rest[0] == "ascii" || rest[0] == "binary_little_endian" || rest[0] == "binary_big_endian");
             ascii = good && rest[0] == "ascii";
+            bigEndian = good && rest[0] == "binary_big_endian";
             format = good;
         } else if (keyword == "element") {
             Element element;
@@ -85,12 +178,13 @@ void CheckPly(const std::string& bytes) {
             Element& element = elements.back();
             if (rest.size() == 2 && ScalarSize(rest[0]) > 0) {
                 element.binaryBytes += static_cast<std::uint64_t>(ScalarSize(rest[0]));
+                element.properties.push_back(Property{0, ScalarSize(rest[0])});
                 good = true;
             } else if (rest.size() == 4 && rest[0] == "list" && ScalarSize(rest[1]) > 0 && ScalarSize(rest[2]) > 0) {
                 element.binaryBytes += static_cast<std::uint64_t>(ScalarSize(rest[1]));
+                element.properties.push_back(Property{ScalarSize(rest[1]), ScalarSize(rest[2])});
                 good = true;
             }
-            ++element.properties;
         }
         if (!good) throw MeshFileError("the PLY header holds a line that is not PLY");
     }
@@ -98,27 +192,15 @@ void CheckPly(const std::string& bytes) {
     const std::size_t body = bytes.size() - at;
     for (const Element& element : elements) {
         // An ASCII value takes at least a digit and a separator.
-        const std::uint64_t least = ascii ? 2 * element.properties : element.binaryBytes;
+        const std::uint64_t least = ascii ? 2 * element.properties.size() : element.binaryBytes;
         if (least > 0 && element.count > body / least) throw MeshFileError(CountMessage("PLY", element.count, body));
     }
-}
-
-/// The next word of `bytes` from `at`, skipping white space and "#" comments.
-std::string NextWord(const std::string& bytes, std::size_t& at) {
-    for (;;) {
-        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
-            ++at;
-        if (at < bytes.size() && bytes[at] == '#') {
-            while (at < bytes.size() && bytes[at] != '\n')
-                ++at;
-            continue;
-        }
-        break;
+    // The library's readers of a PLY body stop badly on values it lacks or cannot read.
+    if (ascii) {
+        CheckAsciiBody(bytes, at, elements);
+    } else {
+        CheckBinaryBody(bytes, at, elements, bigEndian);
     }
-    const std::size_t start = at;
-    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
-        ++at;
-    return bytes.substr(start, at - start);
 }
 
 void CheckOff(const std::string& bytes) {

@@ -62,6 +62,8 @@ protected:
             inputs.Write(std::string("index") + index + ".ply",
                          plyHeader + "end_header\n" + triangle + "3 0 1 " + index + "\n");
         inputs.Write("headless.ply", plyHeader + triangle);
+        inputs.Write("letter.ply", plyHeader + "end_header\n0 0 0\n1 0 0\n0 1A 0\n3 0 1 2\n");
+        inputs.Write("cut.ply", plyHeader + "end_header\n" + triangle + "3 0 1\n");
         inputs.Write("short.off", "OFF\n4 1 0\n" + triangle + "3 0 1 2\n");
         inputs.Write("faceless.off", "OFF\n3 3 0\n" + triangle + "3 0 1 2\n");
         inputs.Write("vast.off", "OFF\n400000000 1 0\n" + triangle + "3 0 1 2\n");
@@ -288,6 +290,11 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
          ": /entities/0/file: cannot read mesh file \"faceless.off\": " + inconsistent},
         {"a PLY without end_header", Model(R"({"kind": "mesh", "file": "headless.ply"})"),
          ": /entities/0/file: cannot read mesh file \"headless.ply\": the PLY header has no end_header line"},
+        {"a PLY value that is not a number", Model(R"({"kind": "mesh", "file": "letter.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"letter.ply\": the PLY file holds a value that is not a number"},
+        {"a PLY cut short", Model(R"({"kind": "mesh", "file": "cut.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"cut.ply\": the PLY file holds fewer values than its header "
+         "declares"},
         {"an OFF declaring 400000000 vertices", Model(R"({"kind": "mesh", "file": "vast.off"})"),
          ": /entities/0/file: cannot read mesh file \"vast.off\": the OFF header declares 400000000 elements, more "
          "than the 29 bytes after it can hold"},
