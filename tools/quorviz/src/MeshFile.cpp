@@ -73,13 +73,38 @@ void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& 
         CollectMeshes(scene, *node.mChildren[c], transform, out);
 }
 
+const char* const kInconsistent =
+    "the mesh library finds it inconsistent (an index beyond the vertices, or fewer elements than declared)";
+
+/// Checks every face of the scene (at least one index, each within its mesh's vertices) and
+/// sets each mesh's kinds of primitive from its faces. A reader of the library can leave faces
+/// without indices, or claim kinds a mesh does not hold, which the library's validation lets
+/// pass and its processing then trips over (its triangulation asserts on them).
+void CheckFaces(const aiScene& scene) {
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh& mesh = *scene.mMeshes[m];
+        unsigned types = 0;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            const aiFace& face = mesh.mFaces[f];
+            if (face.mNumIndices == 0 || !face.mIndices) throw MeshFileError(kInconsistent);
+            for (unsigned k = 0; k < face.mNumIndices; ++k) {
+                if (face.mIndices[k] >= mesh.mNumVertices) throw MeshFileError(kInconsistent);
+            }
+            const unsigned n = face.mNumIndices;
+            types |= n == 1   ? aiPrimitiveType_POINT
+                     : n == 2 ? aiPrimitiveType_LINE
+                     : n == 3 ? aiPrimitiveType_TRIANGLE
+                              : aiPrimitiveType_POLYGON;
+        }
+        mesh.mPrimitiveTypes = types;
+    }
+}
+
 /// The reason for a file the library did not read, in words of the tool's own: the
 /// library's messages may quote the file.
 std::string RefusalReason(const std::string& libraryMessage, const std::string& name) {
     if (libraryMessage.rfind("No suitable reader found", 0) == 0) return "not in a mesh format the mesh library reads";
-    if (libraryMessage.rfind("Validation failed", 0) == 0)
-        return "the mesh library finds it inconsistent (an index beyond the vertices, or fewer elements than "
-               "declared)";
+    if (libraryMessage.rfind("Validation failed", 0) == 0) return kInconsistent;
     const std::string extension = std::filesystem::path(name).extension().string();
     return "the mesh library cannot read it" + (extension.empty() ? std::string() : " as " + extension);
 }
@@ -102,6 +127,7 @@ std::vector<facet_face_data> ReadMeshBytes(const std::string& bytes, const std::
     // only on a scene that passed.
     const aiScene* scene = importer.ReadFile(name, aiProcess_ValidateDataStructure);
     if (scene) {
+        CheckFaces(*scene);
         scene = importer.ApplyPostProcessing(aiProcess_RemoveComponent | aiProcess_Triangulate |
                                              aiProcess_JoinIdenticalVertices | aiProcess_SortByPType);
     }
