@@ -1,5 +1,6 @@
 #include "MeshHeaders.h"
 #include "MeshFile.h"
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <sstream>
@@ -207,8 +208,14 @@ void CheckOff(const std::string& bytes) {
     std::size_t at = 0;
     std::string word = NextWord(bytes, at);
     if (!word.empty() && !std::isdigit(static_cast<unsigned char>(word[0]))) word = NextWord(bytes, at);
-    std::uint64_t vertices = 0, faces = 0;
-    if (!ParseCount(word, vertices) || !ParseCount(NextWord(bytes, at), faces)) return; // the library says why
+    // The library reads a count as the digits a word starts with, whatever follows them.
+    const auto leadingCount = [](const std::string& text) {
+        std::uint64_t count = 0;
+        for (std::size_t i = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+            count = std::min<std::uint64_t>(count * 10 + static_cast<std::uint64_t>(text[i] - '0'), kMaxCount + 1);
+        return count;
+    };
+    const std::uint64_t vertices = leadingCount(word), faces = leadingCount(NextWord(bytes, at));
     const std::size_t body = bytes.size() - at;
     // A vertex takes at least three digits and separators, a face at least one.
     if (vertices > body / 6) throw MeshFileError(CountMessage("OFF", vertices, body));
