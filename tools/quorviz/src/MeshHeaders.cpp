@@ -204,18 +204,28 @@ void CheckPly(const std::string& bytes) {
     }
 }
 
+/// The next run of digits in `bytes` from `at` (past "#" comments) as a count held at 2^32
+/// when larger, with `at` after it; 0 when there is none.
+std::uint64_t NextDigits(const std::string& bytes, std::size_t& at) {
+    while (at < bytes.size() && !std::isdigit(static_cast<unsigned char>(bytes[at]))) {
+        if (bytes[at] == '#') {
+            while (at < bytes.size() && bytes[at] != '\n')
+                ++at;
+        } else {
+            ++at;
+        }
+    }
+    std::uint64_t count = 0;
+    for (; at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])); ++at)
+        count = std::min<std::uint64_t>(count * 10 + static_cast<std::uint64_t>(bytes[at] - '0'), kMaxCount + 1);
+    return count;
+}
+
 void CheckOff(const std::string& bytes) {
+    // The library takes the first two numbers for the counts, whatever stands around them
+    // ("OFF3 1", "3 1~"), so those are what must fit.
     std::size_t at = 0;
-    std::string word = NextWord(bytes, at);
-    if (!word.empty() && !std::isdigit(static_cast<unsigned char>(word[0]))) word = NextWord(bytes, at);
-    // The library reads a count as the digits a word starts with, whatever follows them.
-    const auto leadingCount = [](const std::string& text) {
-        std::uint64_t count = 0;
-        for (std::size_t i = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-            count = std::min<std::uint64_t>(count * 10 + static_cast<std::uint64_t>(text[i] - '0'), kMaxCount + 1);
-        return count;
-    };
-    const std::uint64_t vertices = leadingCount(word), faces = leadingCount(NextWord(bytes, at));
+    const std::uint64_t vertices = NextDigits(bytes, at), faces = NextDigits(bytes, at);
     const std::size_t body = bytes.size() - at;
     // A vertex takes at least three digits and separators, a face at least one.
     if (vertices > body / 6) throw MeshFileError(CountMessage("OFF", vertices, body));
@@ -238,7 +248,10 @@ void CheckMeshHeader(const std::string& bytes, const std::string& name) {
         (bytes.size() == 3 || bytes[3] == '\0' || std::isspace(static_cast<unsigned char>(bytes[3]))))
         CheckPly(bytes);
     std::size_t at = 0;
-    if (EndsWithNoCase(name, ".off") || EndsWithNoCase(NextWord(bytes, at), "off")) CheckOff(bytes);
+    std::string first = NextWord(bytes, at);
+    std::transform(first.begin(), first.end(), first.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (EndsWithNoCase(name, ".off") || first.find("off") != std::string::npos) CheckOff(bytes);
 }
 
 } // namespace QuorVizTool
