@@ -42,6 +42,7 @@ TSAN_PROGRAMS ?= platform/win32/win32_tests platform/kernel/kernel_tests platfor
 # Seconds one test may take under a sanitizer before it counts as hung.
 SANITIZE_TIMEOUT ?= 300
 SANITIZER_OPTIONS = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
