@@ -1,22 +1,29 @@
 #include "ApiChecks.h"
 #include "DefaultHistory.h"
+#include "EntityIdLock.h"
 #include "FaultPoints.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/Entity.h"
 #include "QuorKernel/History.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace {
-std::atomic<int> g_next_kernel_id{1};
+int g_next_kernel_id = 1;
 } // namespace
+
+std::mutex& entity_id_lock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // Ids are derived data: giving one posts nothing and leaves the part's flag alone.
 outcome api_get_entity_id(ENTITY* e, int& id) {
     if (int err = quor_fault_check("api_get_entity_id")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
+    const std::lock_guard<std::mutex> ids(entity_id_lock());
     if (e->kernel_id() < 0) {
-        e->set_kernel_id(g_next_kernel_id.fetch_add(1));
+        e->set_kernel_id(g_next_kernel_id++);
         if (HISTORY_STREAM* stream = e->history()) stream->id_map_rw()[e->kernel_id()] = e;
     }
     id = e->kernel_id();
@@ -27,6 +34,7 @@ outcome api_get_entity_from_id(int id, ENTITY*& e, HISTORY_STREAM* stream) {
     if (int err = quor_fault_check("api_get_entity_from_id")) return outcome(err);
     HISTORY_STREAM* s = stream_or_default(stream);
     if (s == nullptr) return outcome(QUOR_NO_HISTORY);
+    const std::lock_guard<std::mutex> lock(entity_id_lock());
     const auto& ids = s->id_map_rw();
     auto it = ids.find(id);
     e = it == ids.end() ? nullptr : it->second;

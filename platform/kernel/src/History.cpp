@@ -3,6 +3,7 @@
 #include "AttributeLinks.h"
 #include "Deletion.h"
 #include "EntityDisposal.h"
+#include "EntityIdLock.h"
 #include "QuorKernel/Attributes.h"
 #include "QuorKernel/Entity.h"
 
@@ -91,6 +92,9 @@ void HISTORY_STREAM::post(int bulletin_type, ENTITY* e) {
 
 void HISTORY_STREAM::adopt_deleted(ENTITY* e) {
     if (e == nullptr || live_.erase(e) == 0) return;
-    if (e->kernel_id() >= 0) ids_.erase(e->kernel_id());
+    {
+        const std::lock_guard<std::mutex> ids(entity_id_lock());
+        if (e->kernel_id() >= 0) ids_.erase(e->kernel_id());
+    }
     deleted_.push_back(e);
 }

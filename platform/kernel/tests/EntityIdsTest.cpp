@@ -1,5 +1,6 @@
 #include "ScopedHistory.h"
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -96,6 +97,44 @@ TEST_F(ScopedHistoryTest, IdsAreUniqueAcrossThreads) {
         EXPECT_TRUE(api_delete_history(streams[t]).ok());
     }
     EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kPerThread));
+}
+
+TEST_F(ScopedHistoryTest, LookupsBesideIdsGivenOnAnotherThreadSeeEachEntityWhole) {
+    // A pick looks entities up by id while a pass, on another thread, gives the model's new
+    // entities their first ids: every lookup finds nothing or the entity of that id.
+    constexpr int kEntities = 2000;
+    std::vector<ENTITY*> model;
+    for (int i = 0; i < kEntities; ++i) {
+        APOINT* p = nullptr;
+        ASSERT_TRUE(api_make_point(QELposition(i, 0, 0), p).ok());
+        model.push_back(p);
+    }
+    int first = 0;
+    ASSERT_TRUE(api_get_entity_id(model.front(), first).ok());
+
+    std::atomic<bool> giving{true};
+    std::thread pass([&] {
+        for (ENTITY* e : model) {
+            int id = 0;
+            api_get_entity_id(e, id);
+        }
+        giving = false;
+    });
+    int wrong = 0;
+    do {
+        for (int id = first; id < first + kEntities; ++id) {
+            ENTITY* found = nullptr;
+            api_get_entity_from_id(id, found, stream_);
+            if (found != nullptr && found->kernel_id() != id) ++wrong;
+        }
+    } while (giving);
+    pass.join();
+    EXPECT_EQ(wrong, 0);
+    ENTITY* last = nullptr;
+    int id = 0;
+    ASSERT_TRUE(api_get_entity_id(model.back(), id).ok());
+    ASSERT_TRUE(api_get_entity_from_id(id, last, stream_).ok());
+    EXPECT_EQ(last, model.back());
 }
 
 } // namespace
