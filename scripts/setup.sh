@@ -4,14 +4,26 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libtinygltf-dev libstb-dev libcli11-dev libassimp-dev
-          clang libclang-rt-14-dev valgrind)
+          clang libclang-rt-14-dev valgrind libjs-three)
+# The view page's browser test runs in chromium; without it the test is skipped, so a failed
+# install of it alone does not stop the build.
+optional=(chromium)
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
+# The packages named that are not installed.
+absent() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(absent "${packages[@]}")
+mapfile -t optional_missing < <(absent "${optional[@]}")
+if [ ${#optional_missing[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${optional_missing[*]}"
+  if ! (export DEBIAN_FRONTEND=noninteractive; apt-get update -qq &&
+        timeout 900 apt-get install -y --no-install-recommends "${optional_missing[@]}"); then
+    echo "Could not install ${optional_missing[*]}: the browser test will be skipped" >&2
   fi
-done
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 cmd=(apt-get install -y --no-install-recommends "${missing[@]}")

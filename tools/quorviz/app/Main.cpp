@@ -37,6 +37,15 @@ std::function<std::string(std::string&)> SizeCheck() {
     };
 }
 
+/// A command that reads a model file: its MODEL argument and --any-mesh-path.
+CLI::App* ModelCommand(CLI::App& app, const char* name, const char* help, std::string& model,
+                       QuorVizTool::LoadOptions& load) {
+    CLI::App* command = app.add_subcommand(name, help);
+    command->add_option("MODEL", model, kModelHelp)->required();
+    command->add_flag("--any-mesh-path", load.meshFilesAnywhere, kAnyMeshPathHelp);
+    return command;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,16 +59,14 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", quiet, "Print no pass lines, summary or written files (warnings and errors stay)");
 
     QuorVizTool::DemoOptions demo;
-    CLI::App* demoCommand =
-        app.add_subcommand("demo", "Render the built-in sample model; write DIR/demo.glb and DIR/demo.png");
+    CLI::App* demoCommand = app.add_subcommand(
+        "demo", "Render the built-in sample model; write DIR/demo.glb, DIR/demo.png and DIR/demo.html");
     demoCommand->add_option("-o,--output", demo.directory, "Folder for the files (default: out)");
 
     QuorVizTool::RenderOptions render;
     std::string renderSize;
-    CLI::App* renderCommand =
-        app.add_subcommand("render", "Run pass 1 and one pass after each edit step of a model file");
-    renderCommand->add_option("MODEL", render.model, kModelHelp)->required();
-    renderCommand->add_flag("--any-mesh-path", render.load.meshFilesAnywhere, kAnyMeshPathHelp);
+    CLI::App* renderCommand = ModelCommand(
+        app, "render", "Run pass 1 and one pass after each edit step of a model file", render.model, render.load);
     renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
     renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
     renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
@@ -68,11 +75,15 @@ int main(int argc, char** argv) {
     renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass");
     renderCommand->add_flag("--report", render.report, "Turn the renderer's report mode on");
 
+    QuorVizTool::ViewOptions view;
+    CLI::App* viewCommand = ModelCommand(
+        app, "view", "Write one HTML page that shows the model's scenes in a browser, offline", view.model, view.load);
+    viewCommand->add_option("-o,--output", view.page, "The page (default: the model's name with .html, here)");
+
     QuorVizTool::PickOptions pick;
     std::string pickEntity, pickNode;
-    CLI::App* pickCommand = app.add_subcommand("pick", "Ask the renderer about one entity or scene node");
-    pickCommand->add_option("MODEL", pick.model, kModelHelp)->required();
-    pickCommand->add_flag("--any-mesh-path", pick.load.meshFilesAnywhere, kAnyMeshPathHelp);
+    CLI::App* pickCommand =
+        ModelCommand(app, "pick", "Ask the renderer about one entity or scene node", pick.model, pick.load);
     CLI::Option* entity = pickCommand->add_option(
         "--entity", pickEntity, "KIND:TARGET[:OWNER]; KIND vertex, edge, face, body, part or a number");
     CLI::Option* node =
@@ -100,10 +111,12 @@ int main(int argc, char** argv) {
     const QuorVizTool::Verbosity verbosity{quiet, !quiet && ::isatty(STDERR_FILENO) == 1};
     render.verbosity = verbosity;
     demo.verbosity = verbosity;
+    view.verbosity = verbosity;
     if (entity->count() > 0) pick.entity = pickEntity;
     if (node->count() > 0) pick.node = pickNode;
 
     if (demoCommand->parsed()) return QuorVizTool::RunDemo(demo, std::cout, std::cerr);
     if (renderCommand->parsed()) return QuorVizTool::RunRender(render, std::cout, std::cerr);
+    if (viewCommand->parsed()) return QuorVizTool::RunView(view, std::cout, std::cerr);
     return QuorVizTool::RunPick(pick, std::cout, std::cerr);
 }

@@ -13,6 +13,7 @@
 #include "SceneSummary.h"
 #include "SceneWalk.h"
 #include "SoftwareRenderer.h"
+#include "ViewPage.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,7 +63,9 @@ private:
     std::ostream* out_;
 };
 
-void PrintPasses(RenderSession& session, Lines& out, Progress& progress, bool report) {
+/// Every pass, a line each; `after` sees each pass as it ends.
+void PrintPasses(RenderSession& session, Lines& out, Progress& progress, bool report,
+                 const std::function<void(const PassResult&)>& after = {}) {
     const int passes = session.PassCount();
     const auto step = [&progress, passes](int next) {
         if (next <= passes) progress.Step("pass " + std::to_string(next) + " of " + std::to_string(passes));
@@ -72,8 +75,20 @@ void PrintPasses(RenderSession& session, Lines& out, Progress& progress, bool re
         progress.Clear();
         out << FormatPassLine(pass) << "\n";
         if (report && pass.rendered) out << "  report: points=" << pass.reportedPoints << "\n";
+        if (after) after(pass);
         step(pass.number + 1);
     });
+}
+
+/// Every pass, and the scene after each for the view page.
+std::vector<ViewScene> CaptureViews(RenderSession& session, Lines& out, Progress& progress) {
+    std::vector<ViewScene> scenes;
+    PrintPasses(session, out, progress, false, [&](const PassResult& pass) {
+        const std::string label =
+            "pass " + std::to_string(pass.number) + (pass.rendered ? " (rendered)" : " (skipped)");
+        scenes.push_back(CaptureView(session.Scene(), session.Renderer(), session.Names(), label));
+    });
+    return scenes;
 }
 
 /// The outputs of a command, checked before any pass runs; the report of what was written
@@ -81,15 +96,22 @@ void PrintPasses(RenderSession& session, Lines& out, Progress& progress, bool re
 class Outputs {
 public:
     Outputs(const std::vector<std::string>& inputs, const std::string& glb, const std::string& png,
-            std::ostream& standardOutput)
-        : files_(inputs, standardOutput), glb_(glb), png_(png) {
+            std::ostream& standardOutput, const std::string& page = std::string())
+        : files_(inputs, standardOutput), glb_(glb), png_(png), page_(page) {
         if (!glb_.empty()) glbNumber_ = files_.Plan(glb_);
         if (!png_.empty()) pngNumber_ = files_.Plan(png_);
+        if (!page_.empty()) pageNumber_ = files_.Plan(page_);
     }
 
-    /// Makes the requested files in memory, then writes them all.
-    void Write(RenderSession& session, const PictureSize& size, Lines& text, Progress& progress) {
+    /// Makes the requested files in memory, then writes them all; `page` is the view page's
+    /// text when one is planned.
+    void Write(RenderSession& session, const PictureSize& size, Lines& text, Progress& progress,
+               std::string page = std::string()) {
         std::string report;
+        if (!page_.empty()) {
+            report += "wrote " + page_ + " (" + std::to_string(page.size()) + " bytes)\n";
+            files_.Fill(pageNumber_, std::move(page));
+        }
         if (!glb_.empty()) {
             progress.Step("making the GLB");
             std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
@@ -110,8 +132,8 @@ public:
 
 private:
     OutputFiles files_;
-    std::string glb_, png_;
-    std::size_t glbNumber_ = 0, pngNumber_ = 0;
+    std::string glb_, png_, page_;
+    std::size_t glbNumber_ = 0, pngNumber_ = 0, pageNumber_ = 0;
 };
 
 } // namespace
@@ -159,11 +181,41 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         std::filesystem::create_directories(options.directory, error);
         if (error) throw OutputError(options.directory + ": cannot create: " + error.message());
         const std::filesystem::path directory(options.directory);
-        Outputs outputs({}, (directory / "demo.glb").string(), (directory / "demo.png").string(), out);
+        Outputs outputs({}, (directory / "demo.glb").string(), (directory / "demo.png").string(), out,
+                        (directory / "demo.html").string());
+        const PageScripts scripts = LoadPageScripts(PageScriptFolder());
         RenderSession session(LoadDemoModel(), false);
-        PrintPasses(session, text, progress, false);
+        const std::vector<ViewScene> scenes = CaptureViews(session, text, progress);
         text << SummariseScene(session.Scene(), session.Renderer(), session.Model());
-        outputs.Write(session, options.size, text, progress);
+        outputs.Write(session, options.size, text, progress, WriteViewPage("demo", scenes, scripts));
+        return 0;
+    });
+}
+
+int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        Progress progress(options.verbosity.progress ? &err : nullptr);
+        const bool fromInput = options.model == "-";
+        const std::string page =
+            !options.page.empty() ? options.page
+            : fromInput           ? "model.html"
+                                  : std::filesystem::path(options.model).filename().replace_extension(".html").string();
+        std::unique_ptr<Outputs> outputs;
+        std::unique_ptr<RenderSession> session;
+        {
+            progress.Step("reading the model");
+            const ModelData data = LoadModelFile(options.model, options.load);
+            progress.Clear();
+            Warn(data, err);
+            outputs = std::make_unique<Outputs>(InputFiles(data), "", "", out, page);
+            progress.Step("building the model");
+            session = std::make_unique<RenderSession>(data, false);
+        }
+        const PageScripts scripts = LoadPageScripts(PageScriptFolder());
+        Lines text(page == "-" ? err : out, options.verbosity);
+        const std::vector<ViewScene> scenes = CaptureViews(*session, text, progress);
+        const std::string title = fromInput ? "model" : std::filesystem::path(options.model).filename().string();
+        outputs->Write(*session, PictureSize(), text, progress, WriteViewPage(title, scenes, scripts));
         return 0;
     });
 }

@@ -45,8 +45,20 @@ struct DemoOptions {
     Verbosity verbosity;
 };
 
-/// The built-in model: its passes, a summary of the scene, DIR/demo.glb and DIR/demo.png.
+/// The built-in model: its passes, a summary of the scene, DIR/demo.glb, DIR/demo.png and
+/// DIR/demo.html (the view page).
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+struct ViewOptions {
+    std::string model; ///< "-": standard input
+    LoadOptions load;
+    std::string page; ///< empty: the model file's name with ".html", in the current folder
+    Verbosity verbosity;
+};
+
+/// Every pass of the model file, and one HTML page that shows the scene after each in a
+/// browser, with the renderer's tooltips and highlight sets (see ViewPage.h).
+int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err);
 
 struct PickOptions {
     std::string model; ///< "-": standard input

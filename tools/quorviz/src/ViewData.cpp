@@ -1,0 +1,121 @@
+#include "ViewData.h"
+#include "JsonText.h"
+#include "RenderIdText.h"
+#include "SceneWalk.h"
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+namespace QuorVizTool {
+
+namespace {
+
+/// The JSON chunk of a GLB the exporter made.
+nlohmann::json GlbJson(const std::string& glb) {
+    const auto word = [&glb](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int k = 3; k >= 0; --k)
+            value = (value << 8) | static_cast<unsigned char>(glb[at + static_cast<std::size_t>(k)]);
+        return value;
+    };
+    return nlohmann::json::parse(glb.substr(20, word(12)));
+}
+
+/// Distinct highlight sets, each written relative to the node they were asked for where the
+/// set is that node or one above it, so that the many nodes that highlight alike share one.
+class HighlightSets {
+public:
+    HighlightSets(QELVizCore::ARenderer& renderer, std::uint64_t partId) : renderer_(renderer), partId_(partId) {}
+
+    /// The number of the set of the node with render id `text`.
+    std::size_t Of(const std::string& text) {
+        const std::optional<QELVizCore::RenderId> node = ParseRenderId(text, partId_);
+        std::string set = "[";
+        if (node) {
+            QELVizCore::RenderId* nodes = nullptr;
+            int count = 0;
+            renderer_.ConvertToHighlight(*node, nodes, count);
+            const std::unique_ptr<QELVizCore::RenderId[]> owned(nodes);
+            for (int i = 0; i < count; ++i) {
+                if (i > 0) set += ",";
+                const std::size_t above = Above(nodes[i], *node);
+                if (above > 0) {
+                    set += std::to_string(above);
+                } else {
+                    AppendJsonString(set, FormatRenderId(nodes[i], partId_));
+                }
+            }
+        }
+        set += "]";
+        const auto found = numbers_.emplace(set, numbers_.size());
+        if (found.second) list_ += (list_.empty() ? "" : ",") + set;
+        return found.first->second;
+    }
+
+    const std::string& List() const { return list_; }
+
+private:
+    /// The length of `high` when it is `node` or a node above it, else 0.
+    static std::size_t Above(const QELVizCore::RenderId& high, const QELVizCore::RenderId& node) {
+        if (high.Length() == 0 || high.Length() > node.Length() || high.Leading() != node.Leading()) {
+            return 0;
+        }
+        for (std::size_t i = 0; i < high.Length(); ++i) {
+            if (high.Path()[i] != node.Path()[i]) return 0;
+        }
+        return high.Length();
+    }
+
+    QELVizCore::ARenderer& renderer_;
+    std::uint64_t partId_;
+    std::map<std::string, std::size_t> numbers_;
+    std::string list_;
+};
+
+std::string Highlights(const std::string& glb, QELVizCore::ARenderer& renderer, std::uint64_t partId) {
+    const nlohmann::json json = GlbJson(glb);
+    const nlohmann::json& relative = json["extras"]["quorviz_features"]["render_id"];
+    std::vector<std::string> full(relative.size());
+    HighlightSets sets(renderer, partId);
+    std::string nodes;
+    for (const nlohmann::json& node : json.value("nodes", nlohmann::json::array())) {
+        const auto extras = node.find("extras");
+        if (extras == node.end() || !extras->contains("render_id")) continue;
+        const std::string id = (*extras)["render_id"].get<std::string>();
+        nodes += nodes.empty() ? "" : ",";
+        AppendJsonString(nodes, id);
+        nodes += ":" + std::to_string(sets.Of(id));
+        const auto run = extras->find("features");
+        if (run == extras->end()) continue;
+        const std::size_t first = (*run)[0].get<std::size_t>(), count = (*run)[1].get<std::size_t>();
+        for (std::size_t f = first; f < first + count && f < full.size(); ++f) {
+            const std::string below = relative[f].get<std::string>();
+            full[f] = below.empty() ? id : id + "/" + below;
+        }
+    }
+    std::string features;
+    for (const std::string& id : full)
+        features += (features.empty() ? "" : ",") + std::to_string(sets.Of(id));
+    return R"("highlight_sets":[)" + sets.List() + R"(],"feature_highlight":[)" + features + R"(],"node_highlight":{)" +
+           nodes + "}";
+}
+
+} // namespace
+
+ViewScene CaptureView(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
+                      std::string label) {
+    ViewScene view;
+    view.label = std::move(label);
+    view.glb = ExportGlb(scene, renderer, names);
+    float center[3] = {0.0f, 0.0f, 0.0f};
+    renderer.GetGeometryCenter(center);
+    view.data = R"({"center":[)" + JsonFloat(center[0]) + "," + JsonFloat(center[1]) + "," + JsonFloat(center[2]) +
+                R"(],"radius":)" + JsonFloat(renderer.GetGeometryRadius()) + "," +
+                Highlights(view.glb, renderer, FindPartId(scene.Root())) + "}";
+    return view;
+}
+
+} // namespace QuorVizTool
