@@ -24,17 +24,24 @@ void AQuorRenderer::getEntitiesToRender(ENTITY_LIST& result) {
     ENTITY_LIST entities;
     getEntitiesImpl(entities);
 
-    // Collect every exclusion first, so a member listed before its collection is left out too.
+    // One walk collects every exclusion and, while there is none, the result: a model without
+    // excluding collections, the usual one, is walked once.
     ENTITY_LIST excluded;
+    result.clear();
     entities.init();
     while (ENTITY* entity = entities.next()) {
-        if (!excludesMembers(entity)) continue;
-        const auto* collection = static_cast<const QELCOLLECTION*>(entity);
-        collection->init();
-        while (ENTITY* member = collection->next())
-            excluded.add(member, 1);
+        if (excludesMembers(entity)) {
+            const auto* collection = static_cast<const QELCOLLECTION*>(entity);
+            collection->init();
+            while (ENTITY* member = collection->next())
+                excluded.add(member, 1);
+        }
+        result.add(entity, 1);
     }
+    if (excluded.iteration_count() == 0) return;
 
+    // All exclusions are known only now, so a member listed before its collection is left out
+    // too: the result is made again.
     result.clear();
     entities.init();
     while (ENTITY* entity = entities.next()) {
