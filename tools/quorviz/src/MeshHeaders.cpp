@@ -243,14 +243,16 @@ bool EndsWithNoCase(const std::string& text, const std::string& end) {
 } // namespace
 
 void CheckMeshHeader(const std::string& bytes, const std::string& name) {
-    // The mesh library takes "ply" followed by any white space (or the end) as the magic word.
-    if (bytes.compare(0, 3, "ply") == 0 &&
-        (bytes.size() == 3 || bytes[3] == '\0' || std::isspace(static_cast<unsigned char>(bytes[3]))))
-        CheckPly(bytes);
+    // The mesh library reads a file as PLY by its name, or by a start of "ply" whatever follows
+    // ("ply#" too, on which it then reads without end).
     std::size_t at = 0;
-    std::string first = NextWord(bytes, at);
-    std::transform(first.begin(), first.end(), first.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string first = [&] {
+        std::string word = NextWord(bytes, at);
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return word;
+    }();
+    if (EndsWithNoCase(name, ".ply") || first.rfind("ply", 0) == 0) CheckPly(bytes);
     if (EndsWithNoCase(name, ".off") || first.find("off") != std::string::npos) CheckOff(bytes);
 }
 
