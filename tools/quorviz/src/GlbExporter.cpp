@@ -308,11 +308,7 @@ private:
         AppendJsonString(owner.renderIds, below);
         owner.entityIds += comma;
         const std::string entity = EntityIdText(path);
-        if (entity.empty()) {
-            owner.entityIds += "null";
-        } else {
-            AppendJsonString(owner.entityIds, entity);
-        }
+        AppendJsonString(owner.entityIds, entity);
         owner.tooltips += comma;
         owner.tooltips += TooltipValue(QELVizCore::ToUtf8(renderer_.GetToolTip(path)), entity);
 

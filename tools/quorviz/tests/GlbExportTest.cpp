@@ -80,6 +80,8 @@ std::string Tooltip(const tinygltf::Value& table, std::size_t row, const std::st
 std::vector<Feature> ReadFeatures(const tinygltf::Model& model) {
     const tinygltf::Value& table = model.extras.Get("quorviz_features");
     std::vector<Feature> features(static_cast<std::size_t>(table.Get("count").GetNumberAsInt()));
+    for (const char* column : {"render_id", "entity_id", "tooltip"})
+        EXPECT_EQ(table.Get(column).ArrayLen(), features.size()) << column << ": a row per feature";
     for (const tinygltf::Node& node : model.nodes) {
         if (!node.extras.Has("features")) continue;
         const int start = node.extras.Get("features").Get(0).GetNumberAsInt();
