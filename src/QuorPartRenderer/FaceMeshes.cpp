@@ -79,16 +79,21 @@ bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& 
     if (!counted) return false;
 
     const std::shared_ptr<int> indices = allocateIntArray(indexCount, arraySite, __LINE__);
+    // The array and its end as plain locals, which the cursor calls cannot change: kept in
+    // registers over the loop.
+    int* const out = indices.get();
+    const std::size_t capacity = indexCount;
     std::size_t written = 0;
-    const bool filled = forEachTriangle(mesh, polygonCount, [&](const MESH_POLYGON& polygon) {
-        MESH_POLYNODE corner;
-        int ok = mesh.first_polynode(polygon, corner);
-        for (int k = 0; k < 3 && ok && written < indexCount; ++k) {
-            indices.get()[written++] = mesh.polynode_node_index(corner);
-            ok = mesh.next_polynode(corner);
-        }
-        return ok;
-    });
+    const bool filled =
+        forEachTriangle(mesh, polygonCount, [&mesh, out, capacity, &written](const MESH_POLYGON& polygon) {
+            MESH_POLYNODE corner;
+            int ok = mesh.first_polynode(polygon, corner);
+            for (int k = 0; k < 3 && ok && written < capacity; ++k) {
+                out[written++] = mesh.polynode_node_index(corner);
+                ok = mesh.next_polynode(corner);
+            }
+            return ok;
+        });
     if (!filled) return false;
 
     const int coordinates = static_cast<int>(coordinateCount);
