@@ -17,11 +17,15 @@ absent() {
 }
 mapfile -t missing < <(absent "${packages[@]}")
 mapfile -t optional_missing < <(absent "${optional[@]}")
-if [ ${#optional_missing[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${optional_missing[*]}"
-  if ! (export DEBIAN_FRONTEND=noninteractive; apt-get update -qq &&
-        timeout 900 apt-get install -y --no-install-recommends "${optional_missing[@]}"); then
-    echo "Could not install ${optional_missing[*]}: the browser test will be skipped" >&2
+if [ ${#optional_missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Not installed: ${optional_missing[*]} (the browser test will be skipped)" >&2
+  else
+    echo "Installing: ${optional_missing[*]}"
+    if ! (export DEBIAN_FRONTEND=noninteractive; timeout 120 apt-get update -qq &&
+          timeout 300 apt-get install -y --no-install-recommends "${optional_missing[@]}"); then
+      echo "Could not install ${optional_missing[*]}: the browser test will be skipped" >&2
+    fi
   fi
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0

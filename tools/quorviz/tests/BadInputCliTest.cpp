@@ -91,6 +91,8 @@ protected:
         if (!arguments.empty() && arguments[0] == "render") {
             arguments.insert(arguments.begin() + 1, {"--glb", output.File("s.glb"), "--png", output.File("s.png")});
         }
+        if (!arguments.empty() && arguments[0] == "view")
+            arguments.insert(arguments.begin() + 1, {"-o", output.File("s.html")});
         const std::vector<std::string> before = inputs.Names();
         const Outcome outcome = RunTool(arguments, io);
         EXPECT_EQ(outcome.status, status);
@@ -361,6 +363,7 @@ TEST_F(BadInputCliTest, ModelFilesThatCannotBeRead) {
         SCOPED_TRACE(c.what);
         ExpectRefused({"render", c.path}, 2, c.path + c.message);
         ExpectRefused({"pick", c.path, "--node", "part"}, 2, c.path + c.message);
+        ExpectRefused({"view", c.path}, 2, c.path + c.message);
     }
 }
 
