@@ -90,6 +90,11 @@ async function main() {
       assert.ok(r > 150 && b > 130 && g < 110, `${entity}: colour ${[r, g, b]} under the cursor after the click`);
     }
 
+    // A click on the background takes the marks away.
+    const box = await canvas.boundingBox();
+    await page.mouse.click(box.x + 4, box.y + 4);
+    assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), []);
+
     // The entity list selects a body as the renderer highlights it.
     const ball = pick('body:ball');
     await page.locator('#entities li', { hasText: /^ball$/ }).click();
