@@ -1,6 +1,6 @@
 // Loads a GLB with three.js (Debian's libjs-three: three.min.js and the GLTFLoader of its
 // examples) in headless Chromium and draws it once; prints "load_ms N draw_calls N".
-// Usage: NODE_PATH=... node bench/glb-load.js FILE.glb THREE_DIR CHROMIUM
+// Usage: scripts/browser.sh bench/glb-load.js FILE.glb THREE_DIR CHROMIUM
 'use strict';
 const fs = require('fs');
 const http = require('http');
