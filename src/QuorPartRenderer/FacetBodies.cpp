@@ -1,6 +1,7 @@
 #include "KernelErrorTrap.h"
 #include "SceneItems.h"
 #include "SceneText.h"
+#include "UnmovedPlacement.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/Debug.h>
 #include <QELVizCore/GeometryItems.h>
@@ -17,13 +18,21 @@ namespace QuorViz {
 namespace {
 
 /// Makes `out` the 3 x `count` coordinates, each point moved by `placement` and then narrowed to
-/// float. A null array or a count below 1 gives no points.
-void copyPlacedCoordinates(int count, const double* coordinates, const QELtransf& placement, std::vector<float>& out) {
+/// float. A null array or a count below 1 gives no points. `unmoved` tells that `placement`
+/// moves no point (movesNoPoint): the coordinates are then narrowed in one loop without it.
+void copyPlacedCoordinates(int count, const double* coordinates, const QELtransf& placement, bool unmoved,
+                           std::vector<float>& out) {
     out.clear();
     if (count <= 0 || coordinates == nullptr) return;
     out.resize(3 * static_cast<std::size_t>(count)); // every element is written below
     float* to = out.data();
-    for (std::size_t i = 0; i < out.size(); i += 3) {
+    const std::size_t size = out.size();
+    if (unmoved) {
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = static_cast<float>(coordinates[i] + 0.0); // the zeros positive, as the operator gives them
+        return;
+    }
+    for (std::size_t i = 0; i < size; i += 3) {
         const QELposition p = QELposition(coordinates[i], coordinates[i + 1], coordinates[i + 2]) * placement;
         to[i] = static_cast<float>(p.x());
         to[i + 1] = static_cast<float>(p.y());
@@ -48,13 +57,14 @@ bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
 
     // Drawn in the model frame, like every other body and like the extent that counts it.
     const QELtransf placement = get_owner_transf(&body);
+    const bool unmoved = movesNoPoint(placement);
     bool drawn = false;
     const outcome trapped = trapKernelErrors(
         [&] {
             std::vector<float> positions;
             for (int i = 0; i < faceCount; ++i) {
                 const Qel_raw_mesh& mesh = body.get_face_mesh(i);
-                copyPlacedCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), placement, positions);
+                copyPlacedCoordinates(mesh.vertex_count(), mesh.vertex_coordinates(), placement, unmoved, positions);
                 const std::uint64_t id = static_cast<std::uint64_t>(i) + 1;
                 QELVizCore::AGeometryItem* item = getGeometryItemFactory()->CreateMesh(
                     id, positions.data(), nullptr, mesh.triangle_indices(), static_cast<int>(positions.size()), 0,

@@ -1,5 +1,6 @@
 #include "KernelErrorTrap.h"
 #include "NamedAttributes.h"
+#include "UnmovedPlacement.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/Errors.h>
@@ -27,9 +28,12 @@ class PointBounds {
 public:
     void add(const QELposition& p) {
         const double xyz[3] = {p.x(), p.y(), p.z()};
+        add(xyz);
+    }
+    void add(const double* xyz) {
         for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], xyz[k]);
-            high[k] = std::max(high[k], xyz[k]);
+            low[k] = std::min(low[k], xyz[k] + 0.0);
+            high[k] = std::max(high[k], xyz[k] + 0.0);
         }
         empty = false;
     }
@@ -50,6 +54,7 @@ private:
 /// The body's own box is merged only once all meshes were read.
 void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
     const QELtransf placement = get_owner_transf(body);
+    const bool unmoved = movesNoPoint(placement);
     PointBounds bounds;
     const int faceCount = body->num_faces();
     for (int face = 0; face < faceCount; ++face) {
@@ -58,7 +63,10 @@ void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
         const int vertexCount = mesh.vertex_count();
         for (int vertex = 0; vertex < vertexCount; ++vertex) {
             const double* xyz = coordinates + 3 * vertex;
-            bounds.add(QELposition(xyz[0], xyz[1], xyz[2]) * placement);
+            if (unmoved)
+                bounds.add(xyz); // as the operator would give it: see movesNoPoint
+            else
+                bounds.add(QELposition(xyz[0], xyz[1], xyz[2]) * placement);
         }
     }
     box |= bounds.box();
