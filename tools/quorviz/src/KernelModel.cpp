@@ -91,11 +91,37 @@ ENTITY* KernelModel::Build(const EntityData& data) {
         list_.add(entity);
     }
     if (!data.name.empty()) names_[data.name] = entity;
+    if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return entity;
 }
 
+void KernelModel::RefuseTakenTag(std::uint64_t tag, const EditOp& op) const {
+    const auto taken = steppedTags_.find(tag);
+    if (taken == steppedTags_.end()) return;
+    const std::string& other = taken->second;
+    if (op.entity->id)
+        throw InputError::AtPath(file_, JsonPointerChild(JsonPointerChild(op.path, "entity"), "id"),
+                                 "id " + std::to_string(tag) + " is also the tag of " + other +
+                                     ", which has no id (its kernel id + 1)");
+    throw InputError::AtPath(file_, JsonPointerChild(op.path, "entity"),
+                             "its tag (its kernel id + 1, given only now) is " + std::to_string(tag) + ", the id of " +
+                                 other + ": give it an id of its own");
+}
+
+void KernelModel::Add(const EditOp& op) {
+    const EntityData& data = *op.entity;
+    if (data.id) RefuseTakenTag(*data.id, op);
+    ENTITY* added = Build(data);
+    if (!data.id) {
+        const std::uint64_t tag = EntityTag(added);
+        RefuseTakenTag(tag, op);
+        steppedTags_[tag] = DescribeEntity(data);
+    }
+    AddMembers(added, data);
+}
+
 void KernelModel::Apply(const EditOp& op) {
-    if (op.kind == EditKind::Add) return AddMembers(Build(*op.entity), *op.entity);
+    if (op.kind == EditKind::Add) return Add(op);
     ENTITY* target = Find(op.target);
     if (!target) throw KernelRefusal("no entity named " + Quoted(op.target));
     switch (op.kind) {
@@ -111,6 +137,7 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
+        steppedTags_.erase(EntityTag(target));
         const outcome result = api_del_entity(target);
         if (!result.ok())
             throw KernelRefusal(std::string("the kernel cannot delete it: ") + find_err_mess(result.error_number()));

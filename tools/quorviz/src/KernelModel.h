@@ -52,6 +52,12 @@ private:
     ENTITY* Build(const EntityData& data);
     void AddMembers(ENTITY* collection, const EntityData& data);
     void Apply(const EditOp& op);
+    /// Builds the entity of an add operation. Its tag must be no other live entity's: the load
+    /// checked explicit ids against the tags it could know, but an entity without an id gets
+    /// its kernel id (and so its tag) only now. Throws InputError on a clash.
+    void Add(const EditOp& op);
+    /// Throws InputError, at the operation's entity, when `tag` is taken (see steppedTags_).
+    void RefuseTakenTag(std::uint64_t tag, const EditOp& op) const;
     void NoteState(const std::string& name);
 
     std::string file_;
@@ -64,6 +70,9 @@ private:
     ENTITY_LIST list_;  ///< the list source's entities
     ENTITY_LIST owned_; ///< every live top-level entity made here
     std::map<std::string, ENTITY*> names_;
+    /// The tags an added entity may clash with: live explicit ids, and the tags of entities
+    /// without an id that edit steps added (those made at load are checked at load).
+    std::map<std::uint64_t, std::string> steppedTags_;
 };
 
 } // namespace QuorVizTool

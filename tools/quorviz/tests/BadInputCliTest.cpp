@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -41,6 +42,15 @@ std::string Steps(const std::string& op, std::size_t count) {
 }
 
 const std::size_t kDepth = 100000;
+
+/// The "pass N: rendered|skipped" beginnings of the pass lines in `out`, one a line.
+std::string PassResults(const std::string& out) {
+    std::istringstream lines(out);
+    std::string results, line;
+    while (std::getline(lines, line))
+        results += (results.empty() ? "" : "\n") + line.substr(0, line.find(" entities="));
+    return results;
+}
 
 /// The files the model files refer to, and the things that stand where a file should be.
 class BadInputCliTest : public ::testing::Test {
@@ -364,6 +374,44 @@ TEST_F(BadInputCliTest, ModelFilesThatCannotBeRead) {
         ExpectRefused({"render", c.path}, 2, c.path + c.message);
         ExpectRefused({"pick", c.path, "--node", "part"}, 2, c.path + c.message);
         ExpectRefused({"view", c.path}, 2, c.path + c.message);
+    }
+}
+
+// An entity that an edit step adds without an id gets its kernel id, and so its tag, only at
+// that step: a clash with a live id is found there. The passes before it have run, nothing is
+// written, and the run fails with one line.
+TEST_F(BadInputCliTest, AnAddedEntityWhoseTagIsTakenFailsItsStep) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string passes;
+        std::string message;
+    };
+    const auto point = [](const char* id) {
+        return std::string(R"({"name": "p", "kind": "point", "position": [0, 0, 0], "id": )") + id + "}";
+    };
+    const char* const added = R"([{"op": "add", "entity": {"name": "s", "kind": "sphere", "radius": 1}}])";
+    const Case cases[] = {
+        {"its tag is a live id", Model(point("2"), added), "pass 1: rendered",
+         ": /edits/0/0/entity: its tag (its kernel id + 1, given only now) is 2, the id of /entities/0 (\"p\"): "
+         "give it an id of its own"},
+        {"a later id is its tag",
+         Model(point("50"),
+               std::string(added) + R"(, [{"op": "add", "entity": {"kind": "sphere", "radius": 1, "id": 2}}])"),
+         "pass 1: rendered\npass 2: rendered",
+         ": /edits/1/0/entity/id: id 2 is also the tag of /edits/0/0/entity (\"s\"), which has no id (its kernel "
+         "id + 1)"},
+    };
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string model = inputs.Write("added" + std::to_string(i) + ".json", c.content);
+        const TemporaryFolder output, io;
+        const Outcome outcome = RunTool({"render", "--glb", output.File("s.glb"), model}, io);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err, model + c.message + "\n");
+        EXPECT_EQ(PassResults(outcome.out), c.passes);
+        EXPECT_EQ(output.Names(), std::vector<std::string>{});
     }
 }
 
