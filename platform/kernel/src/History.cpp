@@ -7,6 +7,8 @@
 #include "QuorKernel/Attributes.h"
 #include "QuorKernel/Entity.h"
 
+#include <algorithm>
+
 // ---- bulletin boards ---------------------------------------------------------------------
 
 BULLETIN_BOARD::~BULLETIN_BOARD() {
@@ -33,6 +35,8 @@ void BULLETIN_BOARD::post(BULLETIN_TYPE type, ENTITY* e) {
     ++count_;
 }
 
+void BULLETIN_BOARD::close() { std::unordered_map<const ENTITY*, int>().swap(posted_); }
+
 // ---- delta states ------------------------------------------------------------------------
 
 DELTA_STATE::DELTA_STATE(HISTORY_STREAM* stream, DELTA_STATE* partner) : stream_(stream), partner_(partner) {}
@@ -51,8 +55,11 @@ void DELTA_STATE::set_name(const char* name) {
 HISTORY_STREAM::HISTORY_STREAM() { states_.push_back(new DELTA_STATE(this, nullptr)); }
 
 // Deletes what is still alive (whole top-level entities, and attributes this stream holds on
-// entities of other streams), then frees the states and every entity the stream kept.
+// entities of other streams), then frees the states and every entity the stream kept. The
+// deletions of its own entities are not posted: nobody can read the bulletins of a stream that
+// is going away. (An attribute's owner in another stream still gets its change posted there.)
 HISTORY_STREAM::~HISTORY_STREAM() {
+    closing_ = true;
     const std::vector<ENTITY*> alive(live_.begin(), live_.end());
     for (ENTITY* e : alive) {
         if (e->is_deleted()) continue;
@@ -79,11 +86,22 @@ void HISTORY_STREAM::list_delta_states(DELTA_STATE_LIST& out) const {
 DELTA_STATE* HISTORY_STREAM::note() {
     DELTA_STATE* closed = active_state();
     states_.push_back(new DELTA_STATE(this, closed));
+    closed->board_rw().close();
     return closed;
 }
 
+bool HISTORY_STREAM::prune_before(const DELTA_STATE* keep) {
+    const auto found = std::find(states_.begin(), states_.end(), keep);
+    if (found == states_.end()) return false;
+    for (auto s = states_.begin(); s != found; ++s)
+        delete *s;
+    states_.erase(states_.begin(), found);
+    states_.front()->forget_partner();
+    return true;
+}
+
 void HISTORY_STREAM::post(int bulletin_type, ENTITY* e) {
-    if (e == nullptr) return;
+    if (e == nullptr || closing_) return;
     if (bulletin_type == CREATE_BULLETIN) live_.insert(e);
     DELTA_STATE* active = active_state();
     active->board_rw().post(static_cast<BULLETIN_TYPE>(bulletin_type), e);

@@ -76,3 +76,11 @@ outcome api_name_state(const char* name, HISTORY_STREAM* stream) {
     s->active_state()->set_name(name);
     return outcome();
 }
+
+outcome api_prune_history(DELTA_STATE* keep_from, HISTORY_STREAM* stream) {
+    if (int err = quor_fault_check("api_prune_history")) return outcome(err);
+    HISTORY_STREAM* s = stream_or_default(stream);
+    if (s == nullptr) return outcome(QUOR_NO_HISTORY);
+    if (keep_from == nullptr || !s->prune_before(keep_from)) return outcome(QUOR_BAD_ARGUMENT);
+    return outcome();
+}

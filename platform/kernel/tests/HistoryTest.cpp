@@ -111,6 +111,74 @@ TEST_F(HistoryTest, NotingClosesTheActiveStateAndChainsPartners) {
     EXPECT_EQ(active_state, third);
 }
 
+TEST_F(HistoryTest, PruningFreesTheOlderStatesAndLeavesTheNewerAsTheyWere) {
+    APOINT* kept = nullptr;
+    APOINT* gone = nullptr;
+    ASSERT_TRUE(api_make_point(QELposition(), kept).ok());
+    ASSERT_TRUE(api_make_point(QELposition(1, 0, 0), gone).ok());
+    note();
+    ASSERT_TRUE(api_del_entity(gone).ok());
+    note();
+    DELTA_STATE* second = active();
+    kept->set_coords(QELposition(2, 2, 2));
+    DELTA_STATE* closed = note();
+    ASSERT_EQ(closed, second);
+    DELTA_STATE* newest = active();
+    const int stamp = second->stamp;
+    const Posted posted = bulletins(second);
+
+    ASSERT_TRUE(api_prune_history(second, stream_).ok());
+    DELTA_STATE_LIST states;
+    stream_->list_delta_states(states);
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_EQ(states[0], second);
+    EXPECT_EQ(states[1], newest);
+    EXPECT_EQ(second->partner(), nullptr);
+    EXPECT_EQ(newest->partner(), second);
+    EXPECT_EQ(second->stamp, stamp);
+    EXPECT_EQ(bulletins(second), posted);
+    EXPECT_TRUE(gone->is_deleted()); // still readable: it lives until the stream goes
+
+    // Pruning up to the oldest state changes nothing; the stream goes on recording.
+    ASSERT_TRUE(api_prune_history(second).ok());
+    stream_->list_delta_states(states);
+    EXPECT_EQ(states.count(), 2);
+    kept->set_coords(QELposition(3, 3, 3));
+    EXPECT_EQ(count_of(bulletins(newest), CHANGE_BULLETIN, kept), 1);
+    EXPECT_EQ(note(), newest);
+    EXPECT_EQ(active()->partner(), newest);
+}
+
+TEST_F(HistoryTest, PruningRefusesAStateTheStreamDoesNotHold) {
+    HISTORY_STREAM* other = nullptr;
+    ASSERT_TRUE(api_create_history(other).ok());
+    DELTA_STATE* foreign = other->active_state();
+    struct Case {
+        const char* name;
+        DELTA_STATE* keep;
+        HISTORY_STREAM* stream;
+    };
+    const Case cases[] = {
+        {"no state", nullptr, stream_},
+        {"a state of another stream", foreign, stream_},
+        {"the default stream, a state of another", foreign, nullptr},
+    };
+    DELTA_STATE* first = active();
+    note();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(api_prune_history(c.keep, c.stream).error_number(), QUOR_BAD_ARGUMENT);
+        DELTA_STATE_LIST states;
+        stream_->list_delta_states(states);
+        EXPECT_EQ(states.count(), 2);
+        EXPECT_EQ(states[0], first);
+    }
+    EXPECT_TRUE(api_delete_history(other).ok());
+    ASSERT_TRUE(api_set_default_history(nullptr).ok());
+    EXPECT_EQ(api_prune_history(first).error_number(), QUOR_NO_HISTORY);
+    ASSERT_TRUE(api_set_default_history(stream_).ok());
+}
+
 TEST_F(HistoryTest, NotingAnEmptyStateCanBeSkipped) {
     DELTA_STATE* s = active();
     DELTA_STATE* closed = s;

@@ -86,6 +86,12 @@ outcome api_delete_history(HISTORY_STREAM* stream);
 /// Closes the active state of `stream` into `state` and opens a new one whose partner it is.
 /// With `delete_if_empty` nonzero an active state without changes stays open and `state` is null.
 outcome api_note_state(DELTA_STATE*& state, HISTORY_STREAM* stream = nullptr, int delete_if_empty = 0);
+/// Frees the states of `stream` older than `keep_from`, with their bulletins: a host that has
+/// read the changes up to `keep_from` (a renderer that last saw it) gives back what only those
+/// older states held. `keep_from` becomes the oldest state and has no partner; pointers to the
+/// freed states are dangling. Deleted entities stay readable until the stream goes.
+/// QUOR_BAD_ARGUMENT when `keep_from` is null or not a state of the stream.
+outcome api_prune_history(DELTA_STATE* keep_from, HISTORY_STREAM* stream = nullptr);
 
 // Faceting. Facets are derived data: attaching or deleting them posts nothing and leaves a
 // part's modified flag alone. They live in the entity's local frame (see Faceting.h).

@@ -8,8 +8,9 @@
 /// state; changes made while it is active are posted as bulletins on its board and bump its
 /// `stamp`. `api_note_state` closes the active state and opens a new one whose `partner()` is
 /// the state it follows. Deriving data (facets, facet points, kernel ids) posts nothing.
-/// States, boards and bulletins belong to their stream and live until it is deleted. Not
-/// thread-safe: the thread that changes the model is the one that reads its history.
+/// States, boards and bulletins belong to their stream and live until it is deleted, or until
+/// `api_prune_history` drops the states older than one the host still reads. Not thread-safe:
+/// the thread that changes the model is the one that reads its history.
 
 class ENTITY;
 class DELTA_STATE;
@@ -46,6 +47,9 @@ public:
     BULLETIN* start_bulletin() const { return first_; }
     int bulletin_count() const { return count_; }
     void post(BULLETIN_TYPE type, ENTITY* e); ///< kernel-internal
+    /// Kernel-internal: the state is closed and nothing posts here any more, so the index that
+    /// lists an entity once per kind is dropped.
+    void close();
 
 private:
     BULLETIN* first_ = nullptr;
@@ -71,6 +75,7 @@ public:
     void set_name(const char* name); ///< null removes the name
     HISTORY_STREAM* history() const { return stream_; }
     BULLETIN_BOARD& board_rw() { return board_; } ///< kernel-internal
+    void forget_partner() { partner_ = nullptr; } ///< kernel-internal: the partner was pruned
 
 private:
     HISTORY_STREAM* stream_;
@@ -113,6 +118,9 @@ public:
     DELTA_STATE* note(); ///< closes the active state, opens a new one, returns the closed one
     void post(int bulletin_type, ENTITY* e);
     void adopt_deleted(ENTITY* e); ///< keeps a deleted entity alive until the stream goes
+    /// Frees the states older than `keep`; `keep` becomes the oldest, without partner. False
+    /// (nothing changed) when `keep` is not a state of this stream.
+    bool prune_before(const DELTA_STATE* keep);
     std::unordered_map<int, ENTITY*>& id_map_rw() { return ids_; }
 
 private:
@@ -121,4 +129,5 @@ private:
     std::vector<ENTITY*> deleted_;
     std::unordered_map<int, ENTITY*> ids_;
     bool distribute_ = false;
+    bool closing_ = false; // set by the destructor: a stream that is going away records nothing
 };
