@@ -4,6 +4,7 @@
 #include "InputError.h"
 #include "JsonDocument.h"
 #include <QuorKernel/QuorKernel.h>
+#include <stdexcept>
 
 namespace QuorVizTool {
 
@@ -153,6 +154,18 @@ void KernelModel::ApplyStep(const EditStep& step, int stepNumber) {
         Apply(step[i]);
         NoteState("edit " + std::to_string(stepNumber) + "." + std::to_string(i + 1));
     }
+}
+
+DELTA_STATE* KernelModel::ActiveState() const {
+    DELTA_STATE* state = nullptr;
+    api_get_active_state(state, history_.GetCurrent());
+    return state;
+}
+
+void KernelModel::DropHistoryBefore(DELTA_STATE* keep) {
+    const outcome result = api_prune_history(keep, history_.GetCurrent());
+    if (!result.ok())
+        throw std::logic_error(std::string("pruning the history: ") + find_err_mess(result.error_number()));
 }
 
 void KernelModel::NoteState(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class DELTA_STATE;
 class ENTITY;
 class HISTORY_STREAM;
 
@@ -35,6 +36,11 @@ public:
     /// The entity list (source "list"), or null.
     ENTITY_LIST* List() { return source_ == ModelSource::List ? &list_ : nullptr; }
     HISTORY_STREAM* Stream() const { return history_.GetCurrent(); }
+    /// The active state of the model's stream.
+    DELTA_STATE* ActiveState() const;
+    /// Frees the states older than `keep` (a state of this model), with their bulletins: what
+    /// they record has been read.
+    void DropHistoryBefore(DELTA_STATE* keep);
 
     /// The live entity of a name, or null.
     ENTITY* Find(const std::string& name) const;

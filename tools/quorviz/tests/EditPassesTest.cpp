@@ -3,6 +3,7 @@
 #include <QELVizCore/TestKnobs.h>
 #include <QuorKernel/Errors.h>
 #include <QuorKernel/Faults.h>
+#include <QuorKernel/History.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -61,6 +62,30 @@ TEST(EditPassesTest, APartRendersAfterEachChangeAndSkipsStepsThatChangeNothing) 
         EXPECT_EQ(passes[i].counts.edges, expected[i].edges);
         EXPECT_EQ(passes[i].counts.points, expected[i].points);
     }
+}
+
+// The renderer compares a pass with the state it saw when it last drew; every older state is
+// given back before the pass, and the passes still render and skip as they did.
+TEST(EditPassesTest, ThePassesKeepOnlyTheStatesTheRendererStillReads) {
+    const std::string text = R"({"format": "quorviz-model/1", "entities": [
+        {"name": "blk", "kind": "block", "size": [4, 3, 2]}], "edits": [
+        [{"op": "color", "target": "blk", "color": [0, 0, 1]}, {"op": "move", "target": "blk", "translate": [1, 0, 0]}],
+        [],
+        [{"op": "move", "target": "blk", "translate": [1, 0, 0]}]]})";
+    RenderSession session(LoadModelText(text, "m.json", ""), false);
+    std::vector<bool> rendered;
+    std::vector<int> states;
+    session.RunAll([&](const PassResult& pass) {
+        rendered.push_back(pass.rendered);
+        DELTA_STATE_LIST list;
+        session.Model().Stream()->list_delta_states(list);
+        states.push_back(list.count());
+        EXPECT_EQ(list[0]->partner(), nullptr);
+    });
+    EXPECT_EQ(rendered, (std::vector<bool>{true, true, false, true}));
+    // pass 1: the load state was dropped; pass 2: the state of pass 1 and the two of step 1;
+    // pass 3: the state of pass 2 (step 2 noted none); pass 4: it and the one of step 3.
+    EXPECT_EQ(states, (std::vector<int>{1, 3, 1, 2}));
 }
 
 TEST(EditPassesTest, AnEntityListRendersAtEveryPass) {
