@@ -60,12 +60,16 @@ HISTORY_STREAM::HISTORY_STREAM() { states_.push_back(new DELTA_STATE(this, nullp
 // is going away. (An attribute's owner in another stream still gets its change posted there.)
 HISTORY_STREAM::~HISTORY_STREAM() {
     closing_ = true;
-    const std::vector<ENTITY*> alive(live_.begin(), live_.end());
-    for (ENTITY* e : alive) {
+    // Deleting a tree takes all of it out of the list, so the roots are gathered first.
+    std::vector<ENTITY*> roots;
+    for (ENTITY* e = live_first_; e != nullptr; e = e->live_next_) {
+        if (e->owner() == nullptr || (is_ATTRIB(e) && e->owner()->history() != this)) roots.push_back(e);
+    }
+    for (ENTITY* e : roots) {
         if (e->is_deleted()) continue;
         if (e->owner() == nullptr) {
             delete_entity_tree(e);
-        } else if (is_ATTRIB(e) && e->owner()->history() != this) {
+        } else {
             remove_attribute(static_cast<ATTRIB*>(e));
         }
     }
@@ -73,8 +77,24 @@ HISTORY_STREAM::~HISTORY_STREAM() {
         delete s;
     for (ENTITY* e : deleted_)
         destroy_entity(e);
-    for (ENTITY* e : live_)
+    for (ENTITY* e = live_first_; e != nullptr;) {
+        ENTITY* next = e->live_next_;
         destroy_entity(e);
+        e = next;
+    }
+}
+
+bool HISTORY_STREAM::is_live(const ENTITY* e) const { return e->live_prev_ != nullptr || live_first_ == e; }
+
+void HISTORY_STREAM::unlink_live(ENTITY* e) {
+    if (e->live_prev_ != nullptr) {
+        e->live_prev_->live_next_ = e->live_next_;
+    } else {
+        live_first_ = e->live_next_;
+    }
+    if (e->live_next_ != nullptr) e->live_next_->live_prev_ = e->live_prev_;
+    e->live_prev_ = nullptr;
+    e->live_next_ = nullptr;
 }
 
 void HISTORY_STREAM::list_delta_states(DELTA_STATE_LIST& out) const {
@@ -102,14 +122,19 @@ bool HISTORY_STREAM::prune_before(const DELTA_STATE* keep) {
 
 void HISTORY_STREAM::post(int bulletin_type, ENTITY* e) {
     if (e == nullptr || closing_) return;
-    if (bulletin_type == CREATE_BULLETIN) live_.insert(e);
+    if (bulletin_type == CREATE_BULLETIN && !is_live(e)) {
+        e->live_next_ = live_first_;
+        if (live_first_ != nullptr) live_first_->live_prev_ = e;
+        live_first_ = e;
+    }
     DELTA_STATE* active = active_state();
     active->board_rw().post(static_cast<BULLETIN_TYPE>(bulletin_type), e);
     ++active->stamp;
 }
 
 void HISTORY_STREAM::adopt_deleted(ENTITY* e) {
-    if (e == nullptr || live_.erase(e) == 0) return;
+    if (e == nullptr || !is_live(e)) return;
+    unlink_live(e);
     {
         const std::lock_guard<std::mutex> ids(entity_id_lock());
         if (e->kernel_id() >= 0) ids_.erase(e->kernel_id());

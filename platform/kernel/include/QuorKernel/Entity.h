@@ -69,7 +69,10 @@ protected:
 
 private:
     friend struct quor_kernel_access;
+    friend class HISTORY_STREAM;
     HISTORY_STREAM* stream_ = nullptr;
+    ENTITY* live_prev_ = nullptr; // the stream's list of its live entities
+    ENTITY* live_next_ = nullptr;
     ENTITY* owner_ = nullptr;
     PART* part_ = nullptr;
     quor_record_room<16> entity_room_; // the attributes

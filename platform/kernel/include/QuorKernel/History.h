@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 /// History: a stream holds a chain of delta states, oldest first. The newest is the active
@@ -124,8 +123,11 @@ public:
     std::unordered_map<int, ENTITY*>& id_map_rw() { return ids_; }
 
 private:
+    bool is_live(const ENTITY* e) const;
+    void unlink_live(ENTITY* e);
+
     std::vector<DELTA_STATE*> states_;
-    std::unordered_set<ENTITY*> live_;
+    ENTITY* live_first_ = nullptr; // the live entities, newest first, linked through themselves
     std::vector<ENTITY*> deleted_;
     std::unordered_map<int, ENTITY*> ids_;
     bool distribute_ = false;
