@@ -21,10 +21,13 @@ BULLETIN_BOARD::~BULLETIN_BOARD() {
 
 void BULLETIN_BOARD::post(BULLETIN_TYPE type, ENTITY* e) {
     if (type < CREATE_BULLETIN || type > DELETE_BULLETIN || e == nullptr) return;
-    int& kinds = posted_[e];
-    const int bit = 1 << type;
-    if ((kinds & bit) != 0) return; // listed once per entity and kind
-    kinds |= bit;
+    // An entity is created once, when it is made, so only changes and deletes are looked up.
+    if (type != CREATE_BULLETIN) {
+        int& kinds = posted_[e];
+        const int bit = 1 << type;
+        if ((kinds & bit) != 0) return; // listed once per entity and kind
+        kinds |= bit;
+    }
     auto* b = type == DELETE_BULLETIN ? new BULLETIN(type, nullptr, e) : new BULLETIN(type, e, nullptr);
     if (last_ == nullptr) {
         first_ = b;

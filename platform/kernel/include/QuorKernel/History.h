@@ -45,7 +45,7 @@ public:
     BULLETIN_BOARD& operator=(const BULLETIN_BOARD&) = delete;
     BULLETIN* start_bulletin() const { return first_; }
     int bulletin_count() const { return count_; }
-    void post(BULLETIN_TYPE type, ENTITY* e); ///< kernel-internal
+    void post(BULLETIN_TYPE type, ENTITY* e); ///< kernel-internal; a create is posted once per entity
     /// Kernel-internal: the state is closed and nothing posts here any more, so the index that
     /// lists an entity once per kind is dropped.
     void close();
@@ -54,7 +54,7 @@ private:
     BULLETIN* first_ = nullptr;
     BULLETIN* last_ = nullptr;
     int count_ = 0;
-    std::unordered_map<const ENTITY*, int> posted_; // entity -> bit mask of bulletin types on the board
+    std::unordered_map<const ENTITY*, int> posted_; // changed or deleted entity -> bit mask of those kinds
 };
 
 class HISTORY_STREAM;
