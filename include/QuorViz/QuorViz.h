@@ -2,6 +2,7 @@
 /// The bridge: include this one header.
 #include "AQuorRenderer.h"
 #include "EntityColors.h"
+#include "EntityTag.h"
 #include "Export.h"
 #include "HistoryStreamGuard.h"
 #include "MeshManagerGuard.h"

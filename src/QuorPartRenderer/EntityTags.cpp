@@ -1,8 +1,8 @@
 #include <QuorKernel/Api.h>
-#include <QuorKernel/Attributes.h>
 #include <QuorKernel/Entity.h>
 #include <QuorKernel/EntityList.h>
 #include <QuorViz/AQuorRenderer.h>
+#include <QuorViz/EntityTag.h>
 
 namespace QuorViz {
 
@@ -20,14 +20,7 @@ ListSubEntities listingFor(const QELVizCore::EntityId& id) {
 
 } // namespace
 
-std::uint64_t AQuorRenderer::tagEntity(ENTITY* entity) const {
-    if (const auto* idAttribute =
-            dynamic_cast<const ID_ATTRIB*>(find_attrib(entity, ATTRIB_ST_TYPE, ID_ATTRIB_TYPE, -1, -1)))
-        return idAttribute->get_id();
-    int kernelId = 0;
-    api_get_entity_id(entity, kernelId);
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(kernelId)) + 1u;
-}
+std::uint64_t AQuorRenderer::tagEntity(ENTITY* entity) const { return entityTag(entity); }
 
 bool AQuorRenderer::getEntityById(const QELVizCore::EntityId& id, ENTITY*& owner, ENTITY*& target) const {
     ENTITY_LIST model;

@@ -186,7 +186,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         const PageScripts scripts = LoadPageScripts(PageScriptFolder());
         RenderSession session(LoadDemoModel(), false);
         const std::vector<ViewScene> scenes = CaptureViews(session, text, progress);
-        text << SummariseScene(session.Scene(), session.Renderer(), session.Model());
+        text << SummariseScene(session.Scene(), session.Renderer(), session.Names());
         outputs.Write(session, options.size, text, progress, WriteViewPage("demo", scenes, scripts));
         return 0;
     });

@@ -1,9 +1,9 @@
 #include "KernelModel.h"
 #include "EntityBuilder.h"
-#include "EntityTags.h"
 #include "InputError.h"
 #include "JsonDocument.h"
 #include <QuorKernel/QuorKernel.h>
+#include <QuorViz/EntityTag.h>
 #include <stdexcept>
 
 namespace QuorVizTool {
@@ -27,7 +27,7 @@ void CheckBuildable(const EntityData& data, const std::string& file) {
 void CheckTags(const ModelData& data, const std::vector<ENTITY*>& made) {
     std::map<std::uint64_t, const EntityData*> tags;
     for (std::size_t i = 0; i < made.size(); ++i) {
-        if (!data.entities[i].id) tags.emplace(EntityTag(made[i]), &data.entities[i]);
+        if (!data.entities[i].id) tags.emplace(QuorViz::entityTag(made[i]), &data.entities[i]);
     }
     const auto check = [&](const EntityData& entity) {
         if (!entity.id) return;
@@ -74,7 +74,7 @@ ENTITY* KernelModel::Find(const std::string& name) const {
 ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     for (int i = 0; i < owned_.count(); ++i) {
         ENTITY* entity = owned_[i];
-        if (entity && EntityTag(entity) == tag) return entity;
+        if (entity && QuorViz::entityTag(entity) == tag) return entity;
     }
     return nullptr;
 }
@@ -114,7 +114,7 @@ void KernelModel::Add(const EditOp& op) {
     if (data.id) RefuseTakenTag(*data.id, op);
     ENTITY* added = Build(data);
     if (!data.id) {
-        const std::uint64_t tag = EntityTag(added);
+        const std::uint64_t tag = QuorViz::entityTag(added);
         RefuseTakenTag(tag, op);
         steppedTags_[tag] = DescribeEntity(data);
     }
@@ -138,7 +138,7 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
-        steppedTags_.erase(EntityTag(target));
+        steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);
         if (!result.ok())
             throw KernelRefusal(std::string("the kernel cannot delete it: ") + find_err_mess(result.error_number()));

@@ -1,10 +1,10 @@
 #include "Picking.h"
-#include "EntityTags.h"
 #include "InputError.h"
 #include "RenderIdText.h"
 #include "SceneWalk.h"
 #include <QELVizCore/UString.h>
 #include <QuorKernel/QuorKernel.h>
+#include <QuorViz/EntityTag.h>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -52,7 +52,7 @@ ENTITY* Named(const KernelModel& model, const std::string& name) {
 /// A tag from a number or a name.
 std::uint64_t Tag(const KernelModel& model, const std::string& text) {
     if (const std::optional<std::uint64_t> number = ParseUnsigned(text)) return *number;
-    return EntityTag(Named(model, text));
+    return QuorViz::entityTag(Named(model, text));
 }
 
 /// "NAME.INDEX": the INDEX-th face, edge or vertex of the named entity, and the entity.
@@ -83,7 +83,7 @@ std::pair<std::uint64_t, std::uint64_t> SubEntityTags(const KernelModel& model, 
         Fail("index " + std::to_string(*index) + " is out of range: " + Quoted(text.substr(0, dot)) + " has " +
              std::to_string(count) + " " + (count == 1 ? singular : plural));
     }
-    return {EntityTag(parts[static_cast<int>(*index)]), EntityTag(owner)};
+    return {QuorViz::entityTag(parts[static_cast<int>(*index)]), QuorViz::entityTag(owner)};
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "RenderSession.h"
-#include "EntityTags.h"
 #include <QELVizCore/Debug.h>
 #include <QuorKernel/Part.h>
+#include <QuorViz/EntityTag.h>
 #include <QuorViz/QUORPARTRenderer.h>
 #include <QuorViz/QuorRenderer.h>
 #include <chrono>
@@ -42,7 +42,7 @@ RenderSession::~RenderSession() = default;
 EntityNames RenderSession::Names() const {
     EntityNames names;
     for (const auto& named : model_.Names())
-        names.emplace(EntityTag(named.second), named.first);
+        names.emplace(QuorViz::entityTag(named.second), named.first);
     return names;
 }
 

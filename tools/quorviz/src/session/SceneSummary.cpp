@@ -1,11 +1,9 @@
 #include "SceneSummary.h"
-#include "EntityTags.h"
 #include "SceneCounts.h"
 #include "SceneWalk.h"
 #include <QELVizCore/UString.h>
 #include <cstdarg>
 #include <cstdio>
-#include <map>
 
 namespace QuorVizTool {
 
@@ -33,11 +31,7 @@ std::string Format(const char* format, ...) {
 } // namespace
 
 std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCore::ARenderer& renderer,
-                           const KernelModel& model, int maxRows) {
-    std::map<std::uint64_t, std::string> names;
-    for (const auto& named : model.Names())
-        names.emplace(EntityTag(named.second), named.first);
-
+                           const EntityNames& names, int maxRows) {
     const SceneCounts totals = CountScene(scene.Root());
     float center[3];
     renderer.GetGeometryCenter(center);

@@ -1,5 +1,5 @@
 #pragma once
-#include "KernelModel.h"
+#include "GlbExporter.h"
 #include <QELVizCore/Renderer.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <string>
@@ -7,10 +7,10 @@
 namespace QuorVizTool {
 
 /// A screenful about the scene: the totals, the extent the renderer reports, one row per
-/// body-level node that draws something (model name or tag, node name, tag, its face, edge and
-/// point items, the colour of its first item; at most `maxRows` rows), and one line naming
-/// the body-level nodes that draw nothing (hidden entities, collections).
+/// body-level node that draws something (its name in `names` or its tag, node name, tag, its
+/// face, edge and point items, the colour of its first item; at most `maxRows` rows), and one
+/// line naming the body-level nodes that draw nothing (hidden entities, collections).
 std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCore::ARenderer& renderer,
-                           const KernelModel& model, int maxRows = 18);
+                           const EntityNames& names, int maxRows = 18);
 
 } // namespace QuorVizTool

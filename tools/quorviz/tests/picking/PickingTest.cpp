@@ -1,11 +1,11 @@
 #include "Picking.h"
-#include "EntityTags.h"
 #include "InputError.h"
 #include "ModelLoader.h"
 #include "RenderIdText.h"
 #include "RenderSession.h"
 #include "SceneWalk.h"
 #include <QuorKernel/QuorKernel.h>
+#include <QuorViz/EntityTag.h>
 #include <gtest/gtest.h>
 
 using namespace QuorVizTool;
@@ -24,7 +24,7 @@ protected:
         partId = FindPartId(session->Scene().Root());
         ENTITY_LIST faces;
         api_get_faces(session->Model().Find("blk"), faces);
-        secondFace = EntityTag(faces[1]);
+        secondFace = QuorViz::entityTag(faces[1]);
     }
 
     std::unique_ptr<RenderSession> session;
