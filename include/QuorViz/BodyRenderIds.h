@@ -45,10 +45,6 @@ public:
         key_type key_;
     };
 
-    BodyRenderIds() = default;
-    BodyRenderIds(const BodyRenderIds& other);
-    BodyRenderIds& operator=(const BodyRenderIds& other);
-
     bool empty() const { return records_.empty(); }
     size_type size() const { return records_.size(); }
     size_type count(const key_type& key) const { return records_.count(key); }
@@ -67,8 +63,7 @@ public:
     std::pair<const_iterator, bool> insert_or_assign(const key_type& key, const mapped_type& path);
     size_type erase(const key_type& key);
     const_iterator erase(const_iterator record);
-    /// Forgets every record, keeping their memory for the next records: a pass records the
-    /// bodies of the last one again, as a rule, and then neither frees nor allocates.
+    /// Forgets every record.
     void clear();
 
     /// The first key in key order whose record holds `path`; false when none does.
@@ -91,9 +86,6 @@ private:
     /// path -> keys recorded with it; a key sits in the set of its current path only, and no
     /// set is left empty.
     Index index_;
-    /// Nodes clear() took out, reused by the next records (never read as records).
-    Map retiredRecords_;
-    Index retiredIndex_;
 };
 
 } // namespace QuorViz
