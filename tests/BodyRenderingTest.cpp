@@ -9,7 +9,7 @@ using QELVizCore::SceneNode;
 class BodyRenderingTest : public SceneFixture {
 protected:
     /// The entity-node colours of one group, in scene order, checking each node's item has it too.
-    static std::vector<RGBAColor> NodeColours(const SceneNode& group) {
+    static std::vector<RGBAColor> NodeColors(const SceneNode& group) {
         std::vector<RGBAColor> colours;
         for (const auto& node : group.children) {
             colours.push_back(node->color);
@@ -139,10 +139,10 @@ TEST_F(BodyRenderingTest, ExceptionsPassOnAndTheFacetsGoAllTheSame) {
     }
 }
 
-TEST_F(BodyRenderingTest, AWireBodysColourGoesToItsEdgesNotItsVertices) {
+TEST_F(BodyRenderingTest, AWireBodysColorGoesToItsEdgesNotItsVertices) {
     BODY* wire = model.Wire({QELposition(0, 0, 0), QELposition(2, 0, 0), QELposition(2, 2, 0)});
     NumberTopology(wire, 100);
-    SetColour(wire, 1, 0, 0);
+    SetColor(wire, 1, 0, 0);
     SetTransparency(wire, 0.5);
     {
         TestNode node(scene);
@@ -164,15 +164,15 @@ TEST_F(BodyRenderingTest, AWireBodysColourGoesToItsEdgesNotItsVertices) {
                             "      - point id=162 at=(2,2,0) color=0,0,255,255\n");
 }
 
-TEST_F(BodyRenderingTest, ASolidsColourGoesToItsFacesAndEachEntityMayHaveItsOwn) {
+TEST_F(BodyRenderingTest, ASolidsColorGoesToItsFacesAndEachEntityMayHaveItsOwn) {
     BODY* block = model.Block(1, 1, 1);
-    SetColour(block, 1, 0, 0);
+    SetColor(block, 1, 0, 0);
     SetTransparency(block, 0.5);
     const std::vector<FACE*> faces = ModelBuilder::Faces(block);
-    SetColour(faces[0], 0, 1, 0);
+    SetColor(faces[0], 0, 1, 0);
     SetTransparency(faces[1], 0.25);
     EDGE* edge = ModelBuilder::Edges(block)[0];
-    SetColour(edge, 0, 0, 1);
+    SetColor(edge, 0, 0, 1);
     SetTransparency(edge, 0.5);
     {
         TestNode node(scene);
@@ -180,12 +180,12 @@ TEST_F(BodyRenderingTest, ASolidsColourGoesToItsFacesAndEachEntityMayHaveItsOwn)
     }
     const SceneNode& body = TopNode();
     const RGBAColor red(255, 0, 0, 127), edgeDefault(32, 32, 32, 255);
-    EXPECT_EQ(NodeColours(*body.children.at(0)),
+    EXPECT_EQ(NodeColors(*body.children.at(0)),
               (std::vector<RGBAColor>{RGBAColor(0, 255, 0, 127), RGBAColor(255, 0, 0, 191), red, red, red, red}));
     std::vector<RGBAColor> edges(12, edgeDefault);
     edges[0] = RGBAColor(0, 0, 255, 255);
-    EXPECT_EQ(NodeColours(*body.children.at(1)), edges);
-    EXPECT_EQ(NodeColours(*body.children.at(2)), std::vector<RGBAColor>(8, RGBAColor(0, 0, 255, 255)));
+    EXPECT_EQ(NodeColors(*body.children.at(1)), edges);
+    EXPECT_EQ(NodeColors(*body.children.at(2)), std::vector<RGBAColor>(8, RGBAColor(0, 0, 255, 255)));
 }
 
 TEST_F(BodyRenderingTest, FreeEntitiesAreDrawnInGroupsOfTheirOwn) {

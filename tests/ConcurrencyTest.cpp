@@ -43,7 +43,7 @@ public:
             ModelBuilder::Translate(entities_.block, QELvector(0.5, 0, 0));
             break;
         case 1:
-            SetColour(ModelBuilder::Faces(entities_.cylinder).front(), 0, 0, (step % 8) / 8.0);
+            SetColor(ModelBuilder::Faces(entities_.cylinder).front(), 0, 0, (step % 8) / 8.0);
             break;
         case 2:
             toggleShown();

@@ -12,7 +12,7 @@ protected:
     }
 };
 
-TEST_F(CoordinateSystemGlyphTest, ThreeColouredAxesFromTheOrigin) {
+TEST_F(CoordinateSystemGlyphTest, ThreeColoredAxesFromTheOrigin) {
     WCS* wcs = model.Wcs(QELposition(10, 0, 0), QELvector(1, 0, 0), QELvector(0, 1, 0));
     ExtentOfDiagonal(200);
     {

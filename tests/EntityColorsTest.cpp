@@ -14,13 +14,13 @@ class EntityColorsTest : public SceneFixture {
 protected:
     APOINT* PointWith(std::optional<Rgb> rgb, std::optional<double> transparency) {
         APOINT* point = model.Point(QELposition(0, 0, 0));
-        if (rgb) SetColour(point, rgb->red, rgb->green, rgb->blue);
+        if (rgb) SetColor(point, rgb->red, rgb->green, rgb->blue);
         if (transparency) SetTransparency(point, *transparency);
         return point;
     }
 };
 
-TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColourAndTransparency) {
+TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColorAndTransparency) {
     struct Case {
         const char* name;
         std::optional<Rgb> rgb;
@@ -48,7 +48,7 @@ TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColourAndTransparency) {
     }
 }
 
-TEST_F(EntityColorsTest, ObjectColourIsTheOwnRgbMadeOpaque) {
+TEST_F(EntityColorsTest, ObjectColorIsTheOwnRgbMadeOpaque) {
     struct Case {
         const char* name;
         ENTITY* entity;

@@ -1,6 +1,6 @@
 #include "support/KernelDoubles.h"
 #include "support/SceneFixture.h"
-#include <QuorViz/EntityColors.h>
+#include <QuorViz/FacetCoordinates.h>
 
 namespace {
 
@@ -31,14 +31,14 @@ TEST_F(FacetBodiesTest, EachFaceMeshIsOneItemNumberedFromOneWithoutNormals) {
     EXPECT_EQ(first.Indices(), (std::vector<int>{0, 1, 2, 0, 2, 3})) << "the mesh's own indices";
 }
 
-TEST_F(FacetBodiesTest, PositionsAreMovedByTheOwnerTransformAndColourIsTheBodys) {
+TEST_F(FacetBodiesTest, PositionsAreMovedByTheOwnerTransformAndColorIsTheBodys) {
     facet_face_data mesh = ModelBuilder::UnitSquareMesh();
     mesh.coordinates[0] = 1.5;
     mesh.coordinates[1] = 2.25;
     mesh.coordinates[2] = -3.0;
     FACET_BODY* body = model.FacetBody({mesh});
     ModelBuilder::Translate(body, QELvector(100, 0, 0));
-    SetColour(body, 0, 0, 1);
+    SetColor(body, 0, 0, 1);
     SetTransparency(body, 0.5);
     {
         TestNode node(scene);

@@ -110,8 +110,8 @@ public:
         if (arrangement.pass == Pass::AfterEdit) {
             model_.NoteState();
             renderer_->Render();
-            SetColour(ModelBuilder::Faces(entities_.block).back(), 0, 0, 1);
-            SetColour(ModelBuilder::Edges(entities_.block).back(), 1, 1, 0);
+            SetColor(ModelBuilder::Faces(entities_.block).back(), 0, 0, 1);
+            SetColor(ModelBuilder::Edges(entities_.block).back(), 1, 1, 0);
             model_.NoteState();
         }
         defaults_ = KernelDefaults::Now();

@@ -172,7 +172,7 @@ std::map<std::uint64_t, RenderId> openBodyNodes(SceneBuilder& scene, LookupCount
     return paths;
 }
 
-TEST_F(IdConversion, ModelEntitiesAreResolvedByTheSceneWithTheirColours) {
+TEST_F(IdConversion, ModelEntitiesAreResolvedByTheSceneWithTheirColors) {
     // The defaults change after the renderer was made: faces take the scene's current default,
     // edges and vertices the renderer's own.
     scene.GetRenderingOptions()->SetDefaultFaceColor(RGBAColor(10, 20, 30));
@@ -212,8 +212,8 @@ TEST_F(IdConversion, ModelEntitiesAreResolvedByTheSceneWithTheirColours) {
         RenderId node;
         EXPECT_TRUE(renderer.Convert(c.entity, node));
         EXPECT_EQ(node, paths.at(c.entity.GetFirstId()));
-        EXPECT_EQ(scene.LastOwnerColour(), c.owner);
-        EXPECT_EQ(scene.LastEntityColour(), c.target);
+        EXPECT_EQ(scene.LastOwnerColor(), c.owner);
+        EXPECT_EQ(scene.LastEntityColor(), c.target);
     }
 
     // A body of no colour: its faces take the scene's current face default. It has no nodes,
@@ -221,8 +221,8 @@ TEST_F(IdConversion, ModelEntitiesAreResolvedByTheSceneWithTheirColours) {
     RenderId node = untouched;
     EXPECT_TRUE(renderer.Convert(EntityId(tag(ModelBuilder::Faces(plainBlock)[0]), ET_FACE, tag(plainBlock)), node));
     EXPECT_EQ(node, untouched);
-    EXPECT_EQ(scene.LastOwnerColour(), plain);
-    EXPECT_EQ(scene.LastEntityColour(), plain);
+    EXPECT_EQ(scene.LastOwnerColor(), plain);
+    EXPECT_EQ(scene.LastEntityColor(), plain);
 }
 
 TEST_F(IdConversion, ASceneWithoutOptionsResolvesWithTheDefaultsOfFreshOptions) {
@@ -246,8 +246,8 @@ TEST_F(IdConversion, ASceneWithoutOptionsResolvesWithTheDefaultsOfFreshOptions) 
         SCOPED_TRACE(c.name);
         RenderId node = untouched;
         EXPECT_TRUE(overBare.Convert(c.entity, node));
-        EXPECT_EQ(bare.LastOwnerColour(), faceDefault);
-        EXPECT_EQ(bare.LastEntityColour(), c.target);
+        EXPECT_EQ(bare.LastOwnerColor(), faceDefault);
+        EXPECT_EQ(bare.LastEntityColor(), c.target);
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(RendererLifecycleTest, BothBoxQueriesAnswerThePublishedBox) {
     EXPECT_TRUE(SameBox(probe.GetPartBox(), someBox));
 }
 
-TEST_F(RendererLifecycleTest, ClearAllForgetsThePassAndKeepsPartIdExtentAndColours) {
+TEST_F(RendererLifecycleTest, ClearAllForgetsThePassAndKeepsPartIdExtentAndColors) {
     RendererCounts counts;
     for (QELVizCore::SceneBuilder* builder : {&scene, static_cast<QELVizCore::SceneBuilder*>(nullptr)}) {
         SCOPED_TRACE(builder != nullptr ? "with a scene builder" : "without a scene builder");

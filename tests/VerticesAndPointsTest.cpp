@@ -54,10 +54,10 @@ TEST_F(VerticesAndPointsTest, ThePointCounterCountsPointItemsOnlyWhileReportingI
     api_delete_entity_facets(block);
 }
 
-TEST_F(VerticesAndPointsTest, AFreePointTakesItsOwnRgbOrTheDefaultVertexColourAlwaysOpaque) {
+TEST_F(VerticesAndPointsTest, AFreePointTakesItsOwnRgbOrTheDefaultVertexColorAlwaysOpaque) {
     scene.GetRenderingOptions()->SetDefaultVertexColor(RGBAColor(0, 0, 200, 100));
     APOINT* red = model.Point(QELposition(1, 2, 3));
-    SetColour(red, 1, 0, 0);
+    SetColor(red, 1, 0, 0);
     SetTransparency(red, 0.5);
     SetId(red, 5);
     APOINT* plain = model.Point(QELposition(4, 5, 6));

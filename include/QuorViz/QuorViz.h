@@ -4,6 +4,7 @@
 #include "EntityColors.h"
 #include "EntityTag.h"
 #include "Export.h"
+#include "FacetCoordinates.h"
 #include "HistoryStreamGuard.h"
 #include "MeshManagerGuard.h"
 #include "QUORPARTRenderer.h"

@@ -561,8 +561,8 @@ public:
     virtual bool AddGeometryItem(AGeometryItem* item);
     virtual bool ClearNode(const RenderId& node);
     virtual bool RemoveNode(const RenderId& node);
-    virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
-                                 const RGBAColor& entityColour);
+    virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColor,
+                                 const RGBAColor& entityColor);
     virtual bool ResolveEntityId(const RenderId& node, EntityId& entity);
 };
 

@@ -41,7 +41,7 @@ bool AQuorRenderer::renderWCS(WCS* wcs) {
                                  static_cast<float>(origin.z()), static_cast<float>(end.x()),
                                  static_cast<float>(end.y()),    static_cast<float>(end.z())};
         const std::uint64_t itemId = 1;
-        addColouredItem(getSceneBuilder(), getGeometryItemFactory()->CreatePolyline(itemId, points, 6), axis.color);
+        addColoredItem(getSceneBuilder(), getGeometryItemFactory()->CreatePolyline(itemId, points, 6), axis.color);
     }
     return true;
 }

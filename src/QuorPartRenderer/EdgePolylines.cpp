@@ -88,7 +88,7 @@ bool AQuorRenderer::renderEdge(EDGE* edge, const QELVizCore::RGBAColor& color) {
         if (!points.coordinates) return;
         QELVizCore::AGeometryItem* item =
             getGeometryItemFactory()->CreatePolyline(tag, points.coordinates.get(), static_cast<int>(3 * points.count));
-        drawn = addColouredItem(getSceneBuilder(), item, color);
+        drawn = addColoredItem(getSceneBuilder(), item, color);
     });
     return drawn;
 }

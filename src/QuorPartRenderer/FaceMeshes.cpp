@@ -99,7 +99,7 @@ bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& 
     const int coordinates = static_cast<int>(coordinateCount);
     QELVizCore::AGeometryItem* item = renderer.getGeometryItemFactory()->CreateMesh(
         tag, positions.get(), normals.get(), indices.get(), coordinates, coordinates, static_cast<int>(indexCount), 1);
-    return addColouredItem(renderer.getSceneBuilder(), item, color);
+    return addColoredItem(renderer.getSceneBuilder(), item, color);
 }
 
 } // namespace

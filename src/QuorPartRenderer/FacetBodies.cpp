@@ -11,6 +11,7 @@
 #include <QuorKernel/Topology.h>
 #include <QuorViz/AQuorRenderer.h>
 #include <QuorViz/EntityColors.h>
+#include <QuorViz/FacetCoordinates.h>
 #include <vector>
 
 namespace QuorViz {
@@ -69,7 +70,7 @@ bool AQuorRenderer::renderFacetBody(FACET_BODY& body) {
                 QELVizCore::AGeometryItem* item = getGeometryItemFactory()->CreateMesh(
                     id, positions.data(), nullptr, mesh.triangle_indices(), static_cast<int>(positions.size()), 0,
                     3 * mesh.triangle_count(), 1);
-                addColouredItem(getSceneBuilder(), item, color);
+                addColoredItem(getSceneBuilder(), item, color);
                 drawn = true;
             }
         },

@@ -48,22 +48,22 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
     if (!getEntityById(entity, owner, target)) return false;
 
     bool unused = false;
-    RGBAColor ownerColour = renderingOptionsOf(sceneBuilder).GetDefaultFaceColor();
-    getObjectRGBAColor(owner, ownerColour, unused);
+    RGBAColor ownerColor = renderingOptionsOf(sceneBuilder).GetDefaultFaceColor();
+    getObjectRGBAColor(owner, ownerColor, unused);
     if (entity.IsBody()) {
-        sceneBuilder->ResolveRenderId(node, entity, ownerColour, ownerColour);
+        sceneBuilder->ResolveRenderId(node, entity, ownerColor, ownerColor);
         return true;
     }
     if (target) {
         const HistoryStreamGuard targetHistory(stream);
-        RGBAColor entityColour = ownerColour;
+        RGBAColor entityColor = ownerColor;
         if (entity.IsEdge()) {
-            entityColour = defaultEdgeColor;
+            entityColor = defaultEdgeColor;
         } else if (entity.IsVertex()) {
-            entityColour = defaultVertexColor;
+            entityColor = defaultVertexColor;
         }
-        getObjectRGBAColor(target, entityColour, unused);
-        sceneBuilder->ResolveRenderId(node, entity, ownerColour, entityColour);
+        getObjectRGBAColor(target, entityColor, unused);
+        sceneBuilder->ResolveRenderId(node, entity, ownerColor, entityColor);
     }
     return true;
 }

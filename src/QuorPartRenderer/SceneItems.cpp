@@ -11,8 +11,8 @@ const QELVizCore::RenderingOptions& renderingOptionsOf(QELVizCore::SceneBuilder*
     return options != nullptr ? *options : fallback;
 }
 
-bool addColouredItem(QELVizCore::SceneBuilder* builder, QELVizCore::AGeometryItem* item,
-                     const QELVizCore::RGBAColor& color) {
+bool addColoredItem(QELVizCore::SceneBuilder* builder, QELVizCore::AGeometryItem* item,
+                    const QELVizCore::RGBAColor& color) {
     if (item == nullptr) return false;
     item->SetColor(color);
     if (builder == nullptr) {

@@ -16,7 +16,7 @@ const QELVizCore::RenderingOptions& renderingOptionsOf(QELVizCore::SceneBuilder*
 /// Gives `item` the colour and hands it to the current node of `builder`, which owns it from
 /// then on. False for a null item, and when the builder refuses it or is missing (the item is
 /// then freed).
-bool addColouredItem(QELVizCore::SceneBuilder* builder, QELVizCore::AGeometryItem* item,
-                     const QELVizCore::RGBAColor& color);
+bool addColoredItem(QELVizCore::SceneBuilder* builder, QELVizCore::AGeometryItem* item,
+                    const QELVizCore::RGBAColor& color);
 
 } // namespace QuorViz

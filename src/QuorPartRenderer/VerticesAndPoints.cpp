@@ -24,7 +24,7 @@ bool emitPoint(QELVizCore::ARenderer& renderer, ENTITY* entity, const std::uint6
         QELVizCore::dbg << failureLine << std::endl;
         return false;
     }
-    if (!addColouredItem(renderer.getSceneBuilder(), item, color)) return false;
+    if (!addColoredItem(renderer.getSceneBuilder(), item, color)) return false;
     if (renderer.GetReportMode()) ++renderer.GetReport().pointCount;
     return true;
 }

@@ -4,10 +4,10 @@
 EveryKindModel AddEveryKind(ModelBuilder& model) {
     EveryKindModel m;
     m.block = model.Block(2, 3, 4);
-    SetColour(m.block, 0.5, 0.25, 1.0);
+    SetColor(m.block, 0.5, 0.25, 1.0);
     SetTransparency(m.block, 0.25);
-    SetColour(ModelBuilder::Faces(m.block).front(), 1, 0, 0);
-    SetColour(ModelBuilder::Edges(m.block).front(), 0, 1, 0);
+    SetColor(ModelBuilder::Faces(m.block).front(), 1, 0, 0);
+    SetColor(ModelBuilder::Edges(m.block).front(), 0, 1, 0);
     m.cylinder = model.Cylinder(1, 2);
     ModelBuilder::Translate(m.cylinder, QELvector(5, 0, 0));
     m.sheet = model.Sheet(2, 1);

@@ -10,7 +10,7 @@
 #include <string>
 
 /// Rendering attributes for scene tests; a failing kernel call throws std::runtime_error.
-inline void SetColour(ENTITY* entity, double red, double green, double blue) {
+inline void SetColor(ENTITY* entity, double red, double green, double blue) {
     if (!api_rh_set_entity_rgb(entity, rgb_color(red, green, blue)).ok())
         throw std::runtime_error("api_rh_set_entity_rgb failed");
 }

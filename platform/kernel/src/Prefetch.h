@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-/// Asks for every cache line of the `bytes` at `at` ahead of their use, so that the loads which
-/// follow do not wait on one another. Nothing is read: any address will do.
+/// Prefetches every cache line of the `bytes` at `at`, so that the loads which follow do not
+/// wait on one another. Nothing is read: any address will do.
 inline void prefetch_bytes(const void* at, std::size_t bytes) {
     constexpr std::uintptr_t kLine = 64;
     const auto start = reinterpret_cast<std::uintptr_t>(at);
@@ -14,17 +14,17 @@ inline void prefetch_bytes(const void* at, std::size_t bytes) {
 /// The same for the whole of `*object` (of its static type).
 template <class T> void prefetch_object(const T* object) { prefetch_bytes(object, sizeof(T)); }
 
-/// Asks for a stretch of memory in even pieces, one piece per step of other work, so that the
-/// requests overlap that work instead of stalling it on a full queue of outstanding misses.
+/// Prefetches a stretch of memory in even pieces, one piece per step of other work, so that the
+/// prefetches overlap that work instead of stalling it on a full queue of outstanding misses.
 class prefetch_stream {
 public:
-    /// A stream that asks for nothing.
+    /// A stream that prefetches nothing.
     prefetch_stream() = default;
     /// The `bytes` from `start`, spread over `steps` steps.
     prefetch_stream(std::uintptr_t start, std::size_t bytes, std::size_t steps)
         : at_(start), end_(start + bytes), piece_(steps > 0 ? (bytes + steps - 1) / steps : bytes) {}
 
-    /// Asks for the next piece.
+    /// Prefetches the next piece.
     void step() {
         if (at_ >= end_) return;
         const std::size_t bytes = end_ - at_ < piece_ ? end_ - at_ : piece_;

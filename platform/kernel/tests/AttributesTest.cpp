@@ -59,7 +59,7 @@ TEST_F(AttributesTest, BadEntitiesAndNamesAreRefused) {
     EXPECT_TRUE(body_->attributes().empty());
 }
 
-TEST_F(AttributesTest, ColoursAreOwnOrInherited) {
+TEST_F(AttributesTest, ColorsAreOwnOrInherited) {
     ASSERT_TRUE(api_rh_set_entity_rgb(body_, rgb_color(1, 0, 0)).ok());
     struct Case {
         const char* name;

@@ -12,7 +12,7 @@ namespace {
 // The most elements an array of a kept item may hold room for (a face of a few dozen vertices).
 const std::size_t kKeptElements = 256;
 
-// How far ahead of its back the bin asks for its slots: four cache lines of pointers.
+// How far from its back the bin prefetches its slots: four cache lines of pointers.
 const std::size_t kPrefetchSlots = 32;
 
 template <class T> bool Small(const std::vector<T>& v) { return v.capacity() <= kKeptElements; }
@@ -68,8 +68,8 @@ std::unique_ptr<AGeometryItem> ItemBin::Take(GeometryKind kind) {
     if (kept.empty()) return nullptr;
     std::unique_ptr<AGeometryItem> item = std::move(kept.back());
     kept.pop_back();
-    // The bin is read from its back, one slot per item made: ask for the slots a few cache
-    // lines ahead, which a large scene's release left out of the cache long ago.
+    // The bin is read from its back, one slot per item made: prefetch the slots a few cache
+    // lines on, which a large scene's release left out of the cache long ago.
     if (kept.size() > kPrefetchSlots) __builtin_prefetch(kept.data() + kept.size() - kPrefetchSlots);
     return item;
 }

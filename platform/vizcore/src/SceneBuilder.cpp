@@ -110,11 +110,11 @@ bool SceneBuilder::RemoveNode(const RenderId& node) {
     return true;
 }
 
-bool SceneBuilder::ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
-                                   const RGBAColor& entityColour) {
+bool SceneBuilder::ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColor,
+                                   const RGBAColor& entityColor) {
     Lock lock(mutex_);
-    lastOwner_ = ownerColour;
-    lastEntity_ = entityColour;
+    lastOwner_ = ownerColor;
+    lastEntity_ = entityColor;
     const bool isBody = entity.IsBody();
     const std::uint64_t bodyId = isBody ? entity.GetFirstId() : entity.GetSecondId();
     const auto& bodies = BodiesLocked();
@@ -147,12 +147,12 @@ bool SceneBuilder::ResolveEntityId(const RenderId& node, EntityId& entity) {
     return false;
 }
 
-RGBAColor SceneBuilder::LastOwnerColour() const {
+RGBAColor SceneBuilder::LastOwnerColor() const {
     Lock lock(mutex_);
     return lastOwner_;
 }
 
-RGBAColor SceneBuilder::LastEntityColour() const {
+RGBAColor SceneBuilder::LastEntityColor() const {
     Lock lock(mutex_);
     return lastEntity_;
 }

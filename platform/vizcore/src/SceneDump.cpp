@@ -14,7 +14,7 @@ std::string Float(float value) {
 
 std::string Triple(const float* xyz) { return "(" + Float(xyz[0]) + "," + Float(xyz[1]) + "," + Float(xyz[2]) + ")"; }
 
-std::string Colour(const RGBAColor& c) {
+std::string ColorText(const RGBAColor& c) {
     return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "," +
            std::to_string(c.alpha);
 }
@@ -24,7 +24,7 @@ const std::size_t kListedPoints = 8;
 
 std::string ItemLine(const AGeometryItem& item) {
     const std::string head = std::to_string(item.Id());
-    const std::string colour = " color=" + Colour(item.GetColor());
+    const std::string colour = " color=" + ColorText(item.GetColor());
     switch (item.Kind()) {
     case GeometryKind::Mesh: {
         const auto& mesh = static_cast<const MeshItem&>(item);
@@ -59,7 +59,7 @@ std::string NodeLabel(const SceneNode& node) {
     case NodeKind::Group:
         return "group type=" + std::to_string(node.type);
     case NodeKind::Entity:
-        return "entity" + id + " color=" + Colour(node.color) + (node.flag ? "" : " flag=false");
+        return "entity" + id + " color=" + ColorText(node.color) + (node.flag ? "" : " flag=false");
     }
     return std::string();
 }

@@ -16,7 +16,7 @@ const float kUp[12] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
 const int kTwoTriangles[6] = {0, 1, 2, 0, 2, 3};
 
 // One top-level node holding a coloured item of each kind, made from the scene's factory.
-void BuildColouredItems(SceneBuilder& scene, int vertices, bool normals) {
+void BuildColoredItems(SceneBuilder& scene, int vertices, bool normals) {
     AGeometryItemFactory& factory = *scene.GetGeometryItemFactory();
     SceneContext root(&scene, Node::RootNodeId, ToUString("ROOT"));
     const RGBAColor red(255, 0, 0);
@@ -46,7 +46,7 @@ TEST(ItemReuse, ItemsMadeAfterARemovalHoldOnlyWhatTheyWereGiven) {
     };
     const Case cases[] = {
         {"square with normals", 4, true, 0}, {"triangle without", 3, false, 7}, {"square again", 4, true, 1}};
-    BuildColouredItems(scene, 4, true);
+    BuildColoredItems(scene, 4, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(scene.RemoveNode(RenderId(0, {0})));
@@ -70,7 +70,7 @@ TEST(ItemReuse, ItemsMadeAfterARemovalHoldOnlyWhatTheyWereGiven) {
         EXPECT_EQ(static_cast<const PolylineItem&>(*line).Points(), std::vector<float>(kUp, kUp + floats));
         const float* at = static_cast<const PointItem&>(*point).Position();
         EXPECT_EQ(std::vector<float>(at, at + 3), std::vector<float>(kUp + 6, kUp + 9));
-        BuildColouredItems(scene, c.vertices, c.normals);
+        BuildColoredItems(scene, c.vertices, c.normals);
     }
 }
 

@@ -77,8 +77,8 @@ TEST_F(Resolve, EntityIdToRenderIdAndBack) {
         const RGBAColor owner(1, 2, 3, 4), own(5, 6, 7, 8);
         EXPECT_EQ(scene.ResolveRenderId(node, c.entity, owner, own), c.found);
         EXPECT_EQ(node, c.path);
-        EXPECT_EQ(scene.LastOwnerColour(), owner);
-        EXPECT_EQ(scene.LastEntityColour(), own);
+        EXPECT_EQ(scene.LastOwnerColor(), owner);
+        EXPECT_EQ(scene.LastEntityColor(), own);
         if (!c.found) continue;
         EntityId back;
         ASSERT_TRUE(scene.ResolveEntityId(node, back));

@@ -62,15 +62,15 @@ public:
     /// returns true; false (node untouched) when there is none. Records the two colours either
     /// way. The body nodes are indexed by the first lookup after the tree changed, so lookups on
     /// an unchanged tree do not walk it.
-    virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColour,
-                                 const RGBAColor& entityColour);
+    virtual bool ResolveRenderId(RenderId& node, const EntityId& entity, const RGBAColor& ownerColor,
+                                 const RGBAColor& entityColor);
     /// From a path: an entity node gives (id, its group's type, the body id above it), a body
     /// node (id, 10003, id). False (entity untouched) for other nodes or unknown paths.
     virtual bool ResolveEntityId(const RenderId& node, EntityId& entity);
 
     /// The colours of the last ResolveRenderId call.
-    RGBAColor LastOwnerColour() const;
-    RGBAColor LastEntityColour() const;
+    RGBAColor LastOwnerColor() const;
+    RGBAColor LastEntityColor() const;
 
     // Inspection.
     /// The invisible root; its children are the top-level nodes. Unlocked (see above).
