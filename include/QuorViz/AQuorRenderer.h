@@ -7,7 +7,7 @@
 #include <QuorKernel/Values.h>
 #include <QuorWin32/CriticalSection.h>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 
 class ENTITY;
@@ -76,8 +76,10 @@ public:
     /// Fills `list` with the model's entities, unfiltered: a list source makes it a copy of the
     /// host's list (its order and repeated entries kept), a part adds its entities to it.
     void GetEntities(ENTITY_LIST& list) const;
-    /// The extent of the last pass (empty before the first).
+    /// The extent of the last pass (empty before the first), copied under the extent lock.
+    /// Any thread.
     QELbox GetGeometryBox() const;
+    /// The same box as GetGeometryBox.
     QELbox GetPartBox() const;
 
     /// Removes the renderer's nodes from the scene and forgets every record of the last pass;
@@ -117,99 +119,192 @@ public:
     /// it with delete[]; the previous value of `nodes` is overwritten, not freed. Always true.
     /// Reads no record and takes no lock.
     bool ConvertToHighlight(const QELVizCore::RenderId& node, QELVizCore::RenderId*& nodes, int& count) override;
-    /// Extent of the last pass as floats: centre (3), radius (longest side), box (low, high: 6).
+    /// Writes the centre of the last pass's extent to out[0..2]. Any thread.
     void GetGeometryCenter(float* out) const override;
+    /// The longest side of the last pass's extent (not half of it). Any thread.
     float GetGeometryRadius() const override;
+    /// Writes the extent's low and high corners to out[0..5]. Any thread.
     void GetGeometryBox(float* out) const override;
     /// "Label\ntarget id: N\nowner id: M" and the other forms; empty when the node does not
     /// convert. Safe from any thread, as the conversion it makes.
     std::basic_string<unsigned short> GetToolTip(const QELVizCore::RenderId& node) override;
 
 protected:
+    /// Takes the default face, edge and vertex colours from the scene builder's rendering
+    /// options (those of fresh options when it offers none; face green when there is no
+    /// builder). Neither pointer is owned; both must outlive the renderer. Holds no record.
     AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId);
 
-    // Change tracking.
+    // -- 1. Change test (ChangeTracking.cpp). Render calls preRender before taking any lock of
+    //    its own; preRender takes `renderLock` for its run.
+
+    /// Despite its name, decides whether the pass runs and, when it does, clears: true (after a
+    /// ClearAll) when the model went from empty to not empty or back, when isModifiedImpl says
+    /// so, or when the kernel's active state moved since the last pass (its stamp changed, or
+    /// its bulletins name an added, removed or changed face or edge); false (scene untouched)
+    /// otherwise. Always clears the second renderer first. Any thread; under `renderLock`.
     virtual bool preRender();
+    /// Remembers the kernel's active state, its stamp and the entity count for the next change
+    /// test. Called by Render under `renderLock` after a walk that drew.
     virtual void postRender();
+    /// Fills the four lists with the faces and edges that the bulletins of `previous` (when
+    /// `current` is its partner) show removed or added; a changed face-shaping entity (point,
+    /// vertex, curve, coedge, edge, loop, surface, face) puts its faces, and an edge-shaping
+    /// one its edges, in both lists. Leaves the lists as they are when either state is null or
+    /// both are the same. The lists are the caller's; nothing is locked.
     void findModifiedFacesAndEdges(DELTA_STATE* current, DELTA_STATE* previous, ENTITY_LIST& removedFaces,
                                    ENTITY_LIST& addedFaces, ENTITY_LIST& removedEdges, ENTITY_LIST& addedEdges);
+    /// The name of the newest delta state of the model's history stream; empty when there is
+    /// no stream, no state or no name.
     std::string getCurrentStateId();
 
-    // Selection and extent.
+    // -- 2. Selection (EntitySelection.cpp).
+
+    /// Empties `result` and fills it with the model's entities (getEntitiesImpl) minus the
+    /// members of every collection whose ATTRIB_XQUOR_GROUP_TYPE is 3, wherever in the list
+    /// the collection stands. The list is the caller's; nothing is locked.
     void getEntitiesToRender(ENTITY_LIST& result);
+
+    // -- 3. Extent (ModelExtent.cpp).
+
+    /// Despite its name, computes the extent: the box of every shown entity to render
+    /// (attributes, collections and groups left out; facet bodies from their mesh vertices,
+    /// others from the kernel's box unless degenerate), each under a kernel error trap whose
+    /// outcome goes to the kernel's problem list, all under a HistoryStreamGuard of the
+    /// model's stream; then publishes it (publishGeometryBox). Always true. Called by Render
+    /// before `renderLock`, so it takes no lock but the extent lock.
     bool computeTessParams();
 
-    // Scene construction.
-    /// Walks the model into a "PART" container in the current node. False when the container
-    /// does not open (nothing walked): the pass then counts as not run, like an unopened scene node.
+    // -- 4. The walk (PartTraversal.cpp). Render runs it under `renderLock`, inside the
+    //    "QUORPart" or "ROOT" node (RenderDriver.cpp).
+
+    /// Walks the model into a "PART" container in the current node: records the part id (on
+    /// the first pass into an empty scene) and the container's path, then opens one
+    /// body-level node per entity to render ("BODY", "FACET_BODY", "WCS" or "NOBODY", id the
+    /// entity's tag), records each shown one's path and draws it with the step of its kind;
+    /// hidden entities get an empty node. False only when the "PART" container does not open
+    /// (nothing walked: the pass then counts as not run, like an unopened scene node);
+    /// otherwise true, whatever the steps below returned.
     bool renderQUORPart();
+    /// Runs the second renderer's Render; true when there is none. Called after the walk.
     bool renderPMI();
+
+    // -- 5. Bodies (BodyRendering.cpp), each drawing into the body-level node just opened.
+
+    /// Facets `body` under a MeshManagerGuard, draws the "faces", "edges" and "vertices" groups
+    /// and deletes the facets again (also when a step throws). False, with one line on
+    /// QELVizCore::dbg and nothing drawn, when the faceting fails; otherwise true.
     bool renderBody(BODY* body);
+    /// A free vertex, point, edge or face: its geometry in a "FREE..." group, then the groups
+    /// of its vertices (and edges). Other entities draw nothing. Always true.
     bool renderFreeEntity(ENTITY* entity);
+    /// One entity node "f" per face of `body`, coloured by the options' face colour refined by
+    /// the body's and then the face's own colour, each drawn by renderFace. Always true.
     bool renderBodyFaces(BODY* body);
+    /// One opaque entity node "e" per edge, coloured by the options' edge colour (a wire
+    /// body's own colour instead), refined by the edge's own, each drawn by renderEdge. Always
+    /// true.
     bool renderBodyEdges(BODY* body);
+    /// One opaque entity node "v" per vertex, coloured by the options' vertex colour refined by
+    /// the vertex's own, each drawn by renderVertex. Always true.
     bool renderBodyVertices(BODY* body);
 
-    // Geometry emission.
+    // -- 6. Geometry items, each added to the current node, which owns it from then on.
+
+    /// (FaceMeshes.cpp) One mesh item of the face's facets, placed by its owner's transform;
+    /// a free face without facets is faceted here and keeps them. False for null, no facets,
+    /// an unreadable mesh or a refused item; an exception is reported on QELVizCore::dbg.
     bool renderFace(FACE* face, const QELVizCore::RGBAColor& color);
+    /// (EdgePolylines.cpp) One polyline item of the edge's stored facet points, or else of a
+    /// chain the kernel makes for this call and gets back. False for null, no points or a
+    /// refused item; an exception is reported on QELVizCore::dbg.
     bool renderEdge(EDGE* edge, const QELVizCore::RGBAColor& color);
+    /// (VerticesAndPoints.cpp) One point item at the vertex's point, placed by its owner's
+    /// transform, counted in the report when reporting is on. False for null, no point or no
+    /// item (a line on QELVizCore::dbg).
     bool renderVertex(VERTEX* vertex, const QELVizCore::RGBAColor& color);
+    /// (VerticesAndPoints.cpp) Opens an opaque entity node "v" for the point (the options'
+    /// vertex colour refined by its own) and adds its point item. False for null, a node that
+    /// does not open or no item.
     bool renderPoint(APOINT* point);
+    /// (FacetBodies.cpp) A "faces" group with one mesh item per face mesh (ids 1, 2, ...),
+    /// placed by the owner's transform, in the body's colour. False when the group does not
+    /// open or the body has no face. A kernel error ends it with a line on QELVizCore::dbg
+    /// and is then raised again (as is a pending interrupt) for the caller's handler.
     bool renderFacetBody(FACET_BODY& body);
+    /// (CoordinateSystemGlyph.cpp) Three axis nodes "X", "Y", "Z" (red, green, blue), each a
+    /// line from the origin a hundredth of the extent's diagonal long (at least 1). False only
+    /// for null.
     bool renderWCS(WCS* wcs);
 
-    // Identity.
+    // -- Identity and colour, used by the steps above and the conversions.
+
+    /// (EntityTags.cpp) The entity's node id: its ID_ATTRIB id when it has one, else its
+    /// kernel id + 1. Any thread.
     std::uint64_t tagEntity(ENTITY* entity) const;
+    /// (EntityTags.cpp) Finds the body (and, for a face, edge or vertex id, the entity of it)
+    /// that `id` names among the model's bodies by tag. False, outputs untouched, when none
+    /// matches. Reads the model: the caller installs its history stream.
     bool getEntityById(const QELVizCore::EntityId& id, ENTITY*& owner, ENTITY*& target) const;
+    /// (EntityColors.cpp) Sets `color` to the entity's own rgb colour, opaque, and returns true;
+    /// false (colour untouched) for null or an entity without one. `isDefault` is always set
+    /// false.
     bool getObjectRGBAColor(ENTITY* entity, QELVizCore::RGBAColor& color, bool& isDefault) const;
 
-    // The model source.
+    // -- The model source, supplied by each concrete renderer.
+
+    /// Appends the model's entities to `out`. Called in the change test and the walk (the
+    /// latter under `renderLock`) and by GetEntities, from the calling thread.
     virtual void getEntitiesImpl(ENTITY_LIST& out) const = 0;
+    /// Sets `out` to the model's history stream; leaves it untouched when there is none.
     virtual void getHistoryStreamImpl(HISTORY_STREAM*& out) const = 0;
+    /// True when the model says it changed since the last pass.
     virtual bool isModifiedImpl() const = 0;
+    /// The part id the "PART" container takes (0: none yet).
     virtual std::uint64_t getPartIDImpl() const = 0;
 
-    // The records: partId, partRenderId and bodyRenderIds are read by the conversions, from
-    // any thread, under the records lock. A derived class that changes them while conversions
-    // may run on another thread does it through these two; directly, only where none can.
+    // -- The records (AQuorRenderer.cpp): partId, partRenderId and bodyRenderIds are read by
+    //    the conversions, from any thread, under the records lock. A derived class that
+    //    changes them while conversions may run on another thread does it through these two;
+    //    directly, only where none can.
+
     /// Records the path of a shown body-level node in bodyRenderIds, under the records lock.
     void recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path);
     /// Sets partId and partRenderId, under the records lock.
     void recordPart(std::uint64_t id, const QELVizCore::RenderId& path);
-    /// Replaces the extent box under its own lock.
+    /// (ModelExtent.cpp) Replaces the extent box under the extent lock.
     void publishGeometryBox(const QELbox& box);
 
+    /// The "PART" container's id and path.
     std::uint64_t partId;
     QELVizCore::RenderId partRenderId;
+    /// The extent of the last pass; read it with GetGeometryBox, write it with
+    /// publishGeometryBox.
     QELbox geometryBox;
+    /// The scene builder's default colours, taken at construction.
     QELVizCore::RGBAColor defaultFaceColor;
     QELVizCore::RGBAColor defaultEdgeColor;
     QELVizCore::RGBAColor defaultVertexColor;
+    /// What SetFaceOverrideColor stored, and whether it was called.
     QELVizCore::RGBAColor faceOverrideColor;
     bool hasFaceOverrideColor;
+    /// What the change test compares against: the kernel's active state, its stamp and the
+    /// entity count after the last pass (null, -1 and 0 after ClearAll). Not owned.
     DELTA_STATE* lastState;
     int lastStateStamp;
     int lastEntityCount;
+    /// The second (annotation) renderer; owned.
     QELVizCore::ARenderer* pmiRenderer;
+    /// The body-level nodes of the last pass.
     BodyRenderIds bodyRenderIds;
+    /// Serialises passes and ClearAll; lock 1 of the order above.
     CRITICAL_SECTION renderLock;
 
 private:
-    /// The group fillers on any entity whose faces, edges or vertices the kernel lists: the
-    /// renderBody... members forward here, free faces, edges and vertices come here directly.
-    bool fillFaceNodes(ENTITY* entity);
-    bool fillEdgeNodes(ENTITY* entity);
-    bool fillVertexNodes(ENTITY* entity);
-
-    /// Guards the records the conversions read (partId, partRenderId, bodyRenderIds) against
-    /// the pass and ClearAll, which change them under it. Held only to copy records in or out,
-    /// never while other code runs, and taken last: nothing is locked while it is held.
-    mutable std::mutex recordsLock;
-    mutable std::mutex geometryBoxLock;
-    /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
-    /// of its path (under a host node it is 2 or more, which would otherwise send the next pass to
-    /// a "QUORPart" sibling of the same id, whose content ClearAll could no longer find).
-    bool rendersAtRoot = false;
+    /// The renderer's private machinery (the records and extent locks, the node it draws
+    /// under, the group fillers), defined in the library's sources.
+    struct Private;
+    std::unique_ptr<Private> internals;
 };
 
 } // namespace QuorViz

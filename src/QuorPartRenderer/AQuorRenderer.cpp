@@ -1,4 +1,5 @@
 #include "CriticalSectionScope.h"
+#include "RendererPrivate.h"
 #include "SceneItems.h"
 #include <QELVizCore/RenderingOptions.h>
 #include <QELVizCore/SceneBuilder.h>
@@ -15,7 +16,8 @@ const DWORD renderLockSpinCount = 1024;
 AQuorRenderer::AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId)
     : ARenderer(sceneBuilder, renderId), partId(0), partRenderId(), geometryBox(), defaultFaceColor(),
       defaultEdgeColor(), defaultVertexColor(), faceOverrideColor(), hasFaceOverrideColor(false), lastState(nullptr),
-      lastStateStamp(-1), lastEntityCount(0), pmiRenderer(nullptr), bodyRenderIds(), renderLock() {
+      lastStateStamp(-1), lastEntityCount(0), pmiRenderer(nullptr), bodyRenderIds(), renderLock(),
+      internals(std::make_unique<Private>()) {
     if (sceneBuilder != nullptr) {
         // A builder that offers no options gives the defaults of fresh options, as in the pass.
         const QELVizCore::RenderingOptions& options = renderingOptionsOf(sceneBuilder);
@@ -34,9 +36,9 @@ AQuorRenderer::AQuorRenderer(const AQuorRenderer& other)
       defaultVertexColor(other.defaultVertexColor), faceOverrideColor(other.faceOverrideColor),
       hasFaceOverrideColor(other.hasFaceOverrideColor), lastState(other.lastState),
       lastStateStamp(other.lastStateStamp), lastEntityCount(other.lastEntityCount), pmiRenderer(nullptr),
-      bodyRenderIds(), renderLock(), rendersAtRoot(other.rendersAtRoot) {
+      bodyRenderIds(), renderLock(), internals(std::make_unique<Private>(other.internals->rendersAtRoot)) {
     {
-        const std::lock_guard<std::mutex> records(other.recordsLock);
+        const std::lock_guard<std::mutex> records(other.internals->recordsLock);
         partId = other.partId;
         partRenderId = other.partRenderId;
         bodyRenderIds = other.bodyRenderIds;
@@ -53,13 +55,13 @@ AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     QELVizCore::RenderId part;
     BodyRenderIds bodies;
     {
-        const std::lock_guard<std::mutex> records(other.recordsLock);
+        const std::lock_guard<std::mutex> records(other.internals->recordsLock);
         id = other.partId;
         part = other.partRenderId;
         bodies = other.bodyRenderIds;
     }
     {
-        const std::lock_guard<std::mutex> records(recordsLock);
+        const std::lock_guard<std::mutex> records(internals->recordsLock);
         partId = id;
         partRenderId = part;
         bodyRenderIds = bodies;
@@ -73,7 +75,7 @@ AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     lastState = other.lastState;
     lastStateStamp = other.lastStateStamp;
     lastEntityCount = other.lastEntityCount;
-    rendersAtRoot = other.rendersAtRoot;
+    internals->rendersAtRoot = other.internals->rendersAtRoot;
     return *this;
 }
 
@@ -98,7 +100,7 @@ void AQuorRenderer::SetFaceOverrideColor(const QELVizCore::RGBAColor& color) {
 void AQuorRenderer::GetEntities(ENTITY_LIST& list) const { getEntitiesImpl(list); }
 
 QELbox AQuorRenderer::GetGeometryBox() const {
-    std::lock_guard<std::mutex> lock(geometryBoxLock);
+    const std::lock_guard<std::mutex> lock(internals->extentLock);
     return geometryBox;
 }
 
@@ -114,18 +116,18 @@ void AQuorRenderer::ClearAll() {
     lastStateStamp = -1;
     lastEntityCount = 0;
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
-    const std::lock_guard<std::mutex> records(recordsLock);
+    const std::lock_guard<std::mutex> records(internals->recordsLock);
     bodyRenderIds.clear();
     partRenderId = QELVizCore::RenderId();
 }
 
 void AQuorRenderer::recordBodyRenderId(const QELVizCore::EntityId& key, const QELVizCore::RenderId& path) {
-    const std::lock_guard<std::mutex> records(recordsLock);
+    const std::lock_guard<std::mutex> records(internals->recordsLock);
     bodyRenderIds.insert_or_assign(key, path);
 }
 
 void AQuorRenderer::recordPart(std::uint64_t id, const QELVizCore::RenderId& path) {
-    const std::lock_guard<std::mutex> records(recordsLock);
+    const std::lock_guard<std::mutex> records(internals->recordsLock);
     partId = id;
     partRenderId = path;
 }

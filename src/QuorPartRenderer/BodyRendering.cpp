@@ -1,4 +1,5 @@
 #include "KernelRelease.h"
+#include "RendererPrivate.h"
 #include "SceneItems.h"
 #include "SceneText.h"
 #include <QELVizCore/Contexts.h>
@@ -27,10 +28,10 @@ outcome facetForDisplay(BODY* body) {
     return api_facet_entity(body, &options, nullptr);
 }
 
-/// Removes a body's facets: they serve one pass only. Its outcome is not needed.
+/// Removes a body's facets: they serve one pass only.
 struct DeleteFacets {
     BODY* body;
-    void operator()() const { api_delete_entity_facets(body, 1, nullptr); }
+    outcome operator()() const { return api_delete_entity_facets(body, 1, nullptr); }
 };
 
 /// Opens the entity-type group (type, name) in the current node and runs `fill` inside it
@@ -89,37 +90,39 @@ bool AQuorRenderer::renderBody(BODY* body) {
     return true;
 }
 
-bool AQuorRenderer::renderBodyFaces(BODY* body) { return fillFaceNodes(body); }
-bool AQuorRenderer::renderBodyEdges(BODY* body) { return fillEdgeNodes(body); }
-bool AQuorRenderer::renderBodyVertices(BODY* body) { return fillVertexNodes(body); }
+bool AQuorRenderer::renderBodyFaces(BODY* body) { return Private::fillFaceNodes(*this, body); }
+bool AQuorRenderer::renderBodyEdges(BODY* body) { return Private::fillEdgeNodes(*this, body); }
+bool AQuorRenderer::renderBodyVertices(BODY* body) { return Private::fillVertexNodes(*this, body); }
 
-bool AQuorRenderer::fillFaceNodes(ENTITY* entity) {
-    RGBAColor base = renderingOptionsOf(getSceneBuilder()).GetDefaultFaceColor();
+bool AQuorRenderer::Private::fillFaceNodes(AQuorRenderer& renderer, ENTITY* entity) {
+    RGBAColor base = renderingOptionsOf(renderer.getSceneBuilder()).GetDefaultFaceColor();
     getEntityRGBAColor(entity, base);
     addEntityNodes(
-        getSceneBuilder(), entity, &api_get_faces, NodeStyle{"f", base, false},
-        [this](ENTITY* face) { return tagEntity(face); },
-        [this](ENTITY* face, const RGBAColor& color) { renderFace(static_cast<FACE*>(face), color); });
+        renderer.getSceneBuilder(), entity, &api_get_faces, NodeStyle{"f", base, false},
+        [&renderer](ENTITY* face) { return renderer.tagEntity(face); },
+        [&renderer](ENTITY* face, const RGBAColor& color) { renderer.renderFace(static_cast<FACE*>(face), color); });
     return true;
 }
 
-bool AQuorRenderer::fillEdgeNodes(ENTITY* entity) {
-    RGBAColor base = renderingOptionsOf(getSceneBuilder()).GetDefaultEdgeColor();
+bool AQuorRenderer::Private::fillEdgeNodes(AQuorRenderer& renderer, ENTITY* entity) {
+    RGBAColor base = renderingOptionsOf(renderer.getSceneBuilder()).GetDefaultEdgeColor();
     RGBAColor bodyColor;
     if (getEntityRGBAColor(entity, bodyColor) && is_wire_body(entity)) base = bodyColor;
     addEntityNodes(
-        getSceneBuilder(), entity, &api_get_edges, NodeStyle{"e", base, true},
-        [this](ENTITY* edge) { return tagEntity(edge); },
-        [this](ENTITY* edge, const RGBAColor& color) { renderEdge(static_cast<EDGE*>(edge), color); });
+        renderer.getSceneBuilder(), entity, &api_get_edges, NodeStyle{"e", base, true},
+        [&renderer](ENTITY* edge) { return renderer.tagEntity(edge); },
+        [&renderer](ENTITY* edge, const RGBAColor& color) { renderer.renderEdge(static_cast<EDGE*>(edge), color); });
     return true;
 }
 
-bool AQuorRenderer::fillVertexNodes(ENTITY* entity) {
+bool AQuorRenderer::Private::fillVertexNodes(AQuorRenderer& renderer, ENTITY* entity) {
     addEntityNodes(
-        getSceneBuilder(), entity, &api_get_vertices,
-        NodeStyle{"v", renderingOptionsOf(getSceneBuilder()).GetDefaultVertexColor(), true},
-        [this](ENTITY* vertex) { return tagEntity(vertex); },
-        [this](ENTITY* vertex, const RGBAColor& color) { renderVertex(static_cast<VERTEX*>(vertex), color); });
+        renderer.getSceneBuilder(), entity, &api_get_vertices,
+        NodeStyle{"v", renderingOptionsOf(renderer.getSceneBuilder()).GetDefaultVertexColor(), true},
+        [&renderer](ENTITY* vertex) { return renderer.tagEntity(vertex); },
+        [&renderer](ENTITY* vertex, const RGBAColor& color) {
+            renderer.renderVertex(static_cast<VERTEX*>(vertex), color);
+        });
     return true;
 }
 
@@ -127,18 +130,18 @@ bool AQuorRenderer::renderFreeEntity(ENTITY* entity) {
     QELVizCore::SceneBuilder* scene = getSceneBuilder();
     const QELVizCore::RenderingOptions& defaults = renderingOptionsOf(scene);
     if (is_VERTEX(entity)) {
-        inGroup(scene, QELVizCore::ET_VERTEX, "FREEVERTICES", [&] { fillVertexNodes(entity); });
+        inGroup(scene, QELVizCore::ET_VERTEX, "FREEVERTICES", [&] { Private::fillVertexNodes(*this, entity); });
     } else if (is_APOINT(entity)) {
         inGroup(scene, QELVizCore::ET_VERTEX, "FREEVERTICES", [&] { renderPoint(static_cast<APOINT*>(entity)); });
     } else if (is_EDGE(entity)) {
         const RGBAColor edgeColor = defaults.GetDefaultEdgeColor();
         inGroup(scene, QELVizCore::ET_EDGE, "FREE_EDGES", [&] { renderEdge(static_cast<EDGE*>(entity), edgeColor); });
-        inGroup(scene, QELVizCore::ET_VERTEX, "FREE_EDGES_VERTICES", [&] { fillVertexNodes(entity); });
+        inGroup(scene, QELVizCore::ET_VERTEX, "FREE_EDGES_VERTICES", [&] { Private::fillVertexNodes(*this, entity); });
     } else if (is_FACE(entity)) {
         const RGBAColor faceColor = defaults.GetDefaultFaceColor();
         inGroup(scene, QELVizCore::ET_FACE, "FREE_FACES", [&] { renderFace(static_cast<FACE*>(entity), faceColor); });
-        inGroup(scene, QELVizCore::ET_EDGE, "FREE_FACES_EDGES", [&] { fillEdgeNodes(entity); });
-        inGroup(scene, QELVizCore::ET_VERTEX, "FREE_FACES_VERTICES", [&] { fillVertexNodes(entity); });
+        inGroup(scene, QELVizCore::ET_EDGE, "FREE_FACES_EDGES", [&] { Private::fillEdgeNodes(*this, entity); });
+        inGroup(scene, QELVizCore::ET_VERTEX, "FREE_FACES_VERTICES", [&] { Private::fillVertexNodes(*this, entity); });
     }
     return true;
 }

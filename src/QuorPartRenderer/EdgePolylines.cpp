@@ -51,12 +51,10 @@ Points copyChain(const AF_POINT* first, std::size_t count, const QELtransf& plac
     return points;
 }
 
-/// Gives a facet-point chain made for one call back to the kernel; its outcome is not needed.
+/// Gives a facet-point chain made for one call back to the kernel.
 struct DeleteChain {
     AF_POINT* const& head;
-    void operator()() const {
-        if (head != nullptr) api_delete_all_AF_POINTs(head, nullptr);
-    }
+    outcome operator()() const { return head != nullptr ? api_delete_all_AF_POINTs(head, nullptr) : outcome(); }
 };
 
 /// The edge's points: its stored facet points, or else a chain the kernel makes for this call

@@ -1,3 +1,4 @@
+#include "RendererPrivate.h"
 #include "SceneItems.h"
 #include <QELVizCore/RenderingOptions.h>
 #include <QELVizCore/SceneBuilder.h>
@@ -23,7 +24,7 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
         RenderId recorded;
         bool isRecorded = type == QELVizCore::ET_PART;
         {
-            const std::lock_guard<std::mutex> records(recordsLock);
+            const std::lock_guard<std::mutex> records(internals->recordsLock);
             if (isRecorded) {
                 recorded = partRenderId;
             } else {
@@ -76,7 +77,7 @@ bool AQuorRenderer::Convert(const RenderId& node, EntityId& entity) {
         std::uint64_t part = 0;
         EntityId body;
         {
-            const std::lock_guard<std::mutex> records(recordsLock);
+            const std::lock_guard<std::mutex> records(internals->recordsLock);
             isPart = node == partRenderId;
             part = partId;
             found = bodyRenderIds.KeyOf(node, body);

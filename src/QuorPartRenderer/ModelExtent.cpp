@@ -1,5 +1,6 @@
 #include "KernelErrorTrap.h"
 #include "NamedAttributes.h"
+#include "RendererPrivate.h"
 #include "UnmovedPlacement.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/EntityList.h>
@@ -117,7 +118,7 @@ bool AQuorRenderer::computeTessParams() {
 }
 
 void AQuorRenderer::publishGeometryBox(const QELbox& box) {
-    std::lock_guard<std::mutex> lock(geometryBoxLock);
+    const std::lock_guard<std::mutex> lock(internals->extentLock);
     geometryBox = box;
 }
 

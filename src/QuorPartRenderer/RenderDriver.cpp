@@ -1,5 +1,6 @@
 #include "CriticalSectionScope.h"
 #include "FailureLines.h"
+#include "RendererPrivate.h"
 #include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
@@ -62,7 +63,7 @@ bool AQuorRenderer::Render() {
     bool drawn = true; // also when the walk ends in an exception: the pass ran
     reportEscapingExceptions(renderFailurePrefix, renderFailureOther, [&] {
         ClearReport();
-        drawn = inSceneNode(getSceneBuilder(), baseRenderId, rendersAtRoot, [this] {
+        drawn = inSceneNode(getSceneBuilder(), baseRenderId, internals->rendersAtRoot, [this] {
             if (!renderQUORPart()) return false; // no "PART" container: nothing drawn
             renderPMI();
             return true;

@@ -1,3 +1,4 @@
+#include "common/KernelCallOutcome.h"
 #include <QELVizCore/Debug.h>
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Errors.h>
@@ -8,16 +9,10 @@ namespace QuorViz {
 
 namespace {
 
-/// Runs one kernel call of the guard's end and writes one line when it fails, marking the
-/// failure handled. A kernel error the call raises counts as a failure with its number: a
-/// destructor must not let it out.
+/// Runs one kernel call of the guard's end and writes one line when it fails (a raised kernel
+/// error included), marking the failure handled.
 template <class Call> void reportFailure(const char* prefix, Call&& call) {
-    outcome result;
-    try {
-        result = call();
-    } catch (const quor_exception& error) {
-        result = outcome(error.error_number(), error.get_error_info());
-    }
+    outcome result = outcomeOfKernelCall(call);
     if (result.ok()) return;
     result.ignore();
     QELVizCore::dbg << prefix << find_err_mess(result.error_number()) << "\n";

@@ -1,3 +1,4 @@
+#include "common/KernelCallOutcome.h"
 #include "common/SourceFileName.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Errors.h>
@@ -11,14 +12,9 @@ namespace {
 /// The kernel's allocation bookkeeping slot of this source unit.
 int meshManagerAllocIndex = 0;
 
-/// Makes `manager` (null: none) the kernel's; false when the kernel refuses or raises an error,
-/// which a destructor must not let out.
+/// Makes `manager` (null: none) the kernel's; false when the kernel refuses or raises an error.
 bool installed(MESH_MANAGER* manager) {
-    try {
-        return api_set_mesh_manager(manager, nullptr).ok();
-    } catch (const quor_exception&) {
-        return false;
-    }
+    return outcomeOfKernelCall([manager] { return api_set_mesh_manager(manager, nullptr); }).ok();
 }
 
 } // namespace
