@@ -239,8 +239,8 @@ protected:
 
     // -- Identity and colour, used by the steps above and the conversions.
 
-    /// (EntityTags.cpp) The entity's node id: its ID_ATTRIB id when it has one, else its
-    /// kernel id + 1. Any thread.
+    /// (EntityTags.cpp) The entity's node id, by the rule of entityTag (EntityTag.h): its
+    /// ID_ATTRIB id when it has one, else its kernel id + 1. Any thread.
     std::uint64_t tagEntity(ENTITY* entity) const;
     /// (EntityTags.cpp) Finds the body (and, for a face, edge or vertex id, the entity of it)
     /// that `id` names among the model's bodies by tag. False, outputs untouched, when none

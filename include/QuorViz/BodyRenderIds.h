@@ -31,11 +31,14 @@ public:
     /// What operator[] gives: reads as the record's path, and assigning a path records it.
     class Record {
     public:
+        /// Records `path` for the key (insert_or_assign).
         Record& operator=(const QELVizCore::RenderId& path) {
             records_.insert_or_assign(key_, path);
             return *this;
         }
+        /// Records the other record's path for this record's key.
         Record& operator=(const Record& other) { return *this = static_cast<const QELVizCore::RenderId&>(other); }
+        /// The key's path; throws std::out_of_range when it has no record.
         operator const QELVizCore::RenderId&() const { return records_.at(key_); }
 
     private:
@@ -45,11 +48,17 @@ public:
         key_type key_;
     };
 
+    /// Whether there is no record.
     bool empty() const { return records_.empty(); }
+    /// The number of records.
     size_type size() const { return records_.size(); }
+    /// 1 when `key` has a record, else 0.
     size_type count(const key_type& key) const { return records_.count(key); }
+    /// The records in key order, read-only; any change of the records invalidates only the
+    /// iterators of erased records, as in a std::map.
     const_iterator begin() const { return records_.begin(); }
     const_iterator end() const { return records_.end(); }
+    /// The record of `key`, or end().
     const_iterator find(const key_type& key) const { return records_.find(key); }
     /// Throws std::out_of_range when `key` has no record.
     const mapped_type& at(const key_type& key) const { return records_.at(key); }
@@ -58,10 +67,13 @@ public:
     Record operator[](const key_type& key);
     /// Records `path` for `key` unless it has a record; the record and whether it was made.
     std::pair<const_iterator, bool> insert(const value_type& record);
+    /// The same, from a key and a path.
     std::pair<const_iterator, bool> emplace(const key_type& key, const mapped_type& path);
     /// Records `path` for `key`, replacing its record; the record and whether it was made.
     std::pair<const_iterator, bool> insert_or_assign(const key_type& key, const mapped_type& path);
+    /// Forgets the record of `key`; the number forgotten (0 or 1).
     size_type erase(const key_type& key);
+    /// Forgets `record`; the record after it.
     const_iterator erase(const_iterator record);
     /// Forgets every record.
     void clear();

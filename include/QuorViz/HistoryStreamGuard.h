@@ -29,8 +29,12 @@ public:
     HistoryStreamGuard(const HistoryStreamGuard&) = delete;
     HistoryStreamGuard& operator=(const HistoryStreamGuard&) = delete;
 
+    /// The stream the guard installed (or would have: see the constructors); not owned unless
+    /// SetOwnership(true).
     HISTORY_STREAM* GetCurrent() const { return current; }
+    /// The default the guard puts back when it ends.
     HISTORY_STREAM* GetPrevious() const { return previous; }
+    /// Whether the guard deletes GetCurrent() when it ends (after restoring the default).
     void SetOwnership(const bool& isOwned) { owned = isOwned; }
 
 private:

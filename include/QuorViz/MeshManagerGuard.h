@@ -20,7 +20,11 @@ namespace QuorViz {
 /// still has that manager installed. Not copyable.
 class QUORVIZ_API MeshManagerGuard {
 public:
+    /// Installs a new indexed mesh manager on this thread (see above for when it installs
+    /// none); a kernel error raised while installing passes on, the manager given back.
     MeshManagerGuard();
+    /// Puts the previous manager back (none when the kernel refuses) and deletes its own;
+    /// raises nothing.
     ~MeshManagerGuard();
     MeshManagerGuard(const MeshManagerGuard&) = delete;
     MeshManagerGuard& operator=(const MeshManagerGuard&) = delete;

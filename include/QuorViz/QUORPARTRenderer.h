@@ -12,18 +12,28 @@ public:
     /// A new renderer over `part` (null allowed: an empty model); the caller deletes it.
     static QUORPARTRenderer* MakeRenderer(PART* part, QELVizCore::SceneBuilder* sceneBuilder,
                                           QELVizCore::RenderId* renderId);
+    /// Renders the same part; AQuorRenderer's copy gives it its own lock and no second renderer.
     QUORPARTRenderer(const QUORPARTRenderer& other);
+    /// Takes the other's part and records, as AQuorRenderer's assignment does.
     QUORPARTRenderer& operator=(const QUORPARTRenderer& other);
+    /// Leaves the part and the scene to the host.
     ~QUORPARTRenderer() override;
+    /// The part the renderer draws (not owned).
     PART* GetPart() const { return part; }
 
 protected:
+    /// As MakeRenderer; for derived renderers.
     QUORPARTRenderer(PART* part, QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId);
+    /// Adds the part's entities to `out`; nothing for a null part.
     void getEntitiesImpl(ENTITY_LIST& out) const override;
+    /// The part's history stream (null for a null part).
     void getHistoryStreamImpl(HISTORY_STREAM*& out) const override;
+    /// True for a null part, otherwise the part's modified flag.
     bool isModifiedImpl() const override;
+    /// An id made from the part's address: renderers over one part share it.
     std::uint64_t getPartIDImpl() const override;
 
+    /// The host's part; not owned.
     PART* part;
 };
 
