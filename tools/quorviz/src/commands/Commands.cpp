@@ -1,5 +1,5 @@
 #include "Commands.h"
-#include "DefaultColours.h"
+#include "DefaultColors.h"
 #include "DemoModel.h"
 #include "GlbExporter.h"
 #include "InputError.h"
@@ -46,7 +46,7 @@ int Guarded(std::ostream& err, const std::function<int()>& command) {
 
 /// The one warning line about colours that have no effect, if any.
 void Warn(const ModelData& data, std::ostream& err) {
-    const std::string warning = DefaultColourWarning(data);
+    const std::string warning = DefaultColorWarning(data);
     if (!warning.empty()) err << PrintableLine(warning) << "\n";
 }
 
@@ -149,26 +149,43 @@ bool ParsePictureSize(const std::string& text, PictureSize& size) {
     return true;
 }
 
+/// The output files of a command (empty: none), checked against the model's inputs.
+struct OutputPaths {
+    std::string glb, png, page;
+};
+
+struct OutputsAndSession {
+    std::unique_ptr<Outputs> outputs;
+    std::unique_ptr<RenderSession> session;
+};
+
+/// Reads `model`, warns of colours without effect, checks the outputs against its inputs and
+/// builds the session. What the model file said is not kept: only the kernel model needs it.
+OutputsAndSession LoadForOutputs(const std::string& model, const LoadOptions& load, const OutputPaths& paths,
+                                 bool report, Progress& progress, std::ostream& out, std::ostream& err) {
+    progress.Step("reading the model");
+    const ModelData data = LoadModelFile(model, load);
+    progress.Clear();
+    Warn(data, err);
+    OutputsAndSession loaded;
+    loaded.outputs = std::make_unique<Outputs>(InputFiles(data), paths.glb, paths.png, out, paths.page);
+    progress.Step("building the model");
+    loaded.session = std::make_unique<RenderSession>(data, report);
+    return loaded;
+}
+
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         Progress progress(options.verbosity.progress ? &err : nullptr);
-        std::unique_ptr<Outputs> outputs;
-        std::unique_ptr<RenderSession> session;
-        {
-            // What the model file said is not needed once the kernel model is built.
-            progress.Step("reading the model");
-            const ModelData data = LoadModelFile(options.model, options.load);
-            progress.Clear();
-            Warn(data, err);
-            outputs = std::make_unique<Outputs>(InputFiles(data), options.glb, options.png, out);
-            progress.Step("building the model");
-            session = std::make_unique<RenderSession>(data, options.report);
-        }
+        const OutputsAndSession loaded = LoadForOutputs(options.model, options.load, {options.glb, options.png, ""},
+                                                        options.report, progress, out, err);
+        Outputs& outputs = *loaded.outputs;
+        RenderSession& session = *loaded.session;
         // With a file on standard output, what the tool says goes to standard error.
         Lines text(options.glb == "-" || options.png == "-" ? err : out, options.verbosity);
-        PrintPasses(*session, text, progress, options.report);
-        if (options.tree) text << session->Scene().Dump();
-        outputs->Write(*session, options.size, text, progress);
+        PrintPasses(session, text, progress, options.report);
+        if (options.tree) text << session.Scene().Dump();
+        outputs.Write(session, options.size, text, progress);
         return 0;
     });
 }
@@ -200,22 +217,15 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
             !options.page.empty() ? options.page
             : fromInput           ? "model.html"
                                   : std::filesystem::path(options.model).filename().replace_extension(".html").string();
-        std::unique_ptr<Outputs> outputs;
-        std::unique_ptr<RenderSession> session;
-        {
-            progress.Step("reading the model");
-            const ModelData data = LoadModelFile(options.model, options.load);
-            progress.Clear();
-            Warn(data, err);
-            outputs = std::make_unique<Outputs>(InputFiles(data), "", "", out, page);
-            progress.Step("building the model");
-            session = std::make_unique<RenderSession>(data, false);
-        }
+        const OutputsAndSession loaded =
+            LoadForOutputs(options.model, options.load, {"", "", page}, false, progress, out, err);
+        Outputs& outputs = *loaded.outputs;
+        RenderSession& session = *loaded.session;
         const PageScripts scripts = LoadPageScripts(PageScriptFolder());
         Lines text(page == "-" ? err : out, options.verbosity);
-        const std::vector<ViewScene> scenes = CaptureViews(*session, text, progress);
+        const std::vector<ViewScene> scenes = CaptureViews(session, text, progress);
         const std::string title = fromInput ? "model" : std::filesystem::path(options.model).filename().string();
-        outputs->Write(*session, PictureSize(), text, progress, WriteViewPage(title, scenes, scripts));
+        outputs.Write(session, PictureSize(), text, progress, WriteViewPage(title, scenes, scripts));
         return 0;
     });
 }

@@ -1,5 +1,5 @@
 #include "Commands.h"
-#include "DefaultColours.h"
+#include "DefaultColors.h"
 #include "ModelLoader.h"
 #include "TemporaryFolder.h"
 #include <filesystem>
@@ -180,7 +180,7 @@ TEST(PictureSizeTest, WidthByHeight) {
     }
 }
 
-TEST(DefaultColourWarningTest, ColoursThatTheRendererDoesNotUseAreNamedOnce) {
+TEST(DefaultColorWarningTest, ColorsThatTheRendererDoesNotUseAreNamedOnce) {
     struct Case {
         const char* name;
         std::string entities, edits;
@@ -211,6 +211,6 @@ TEST(DefaultColourWarningTest, ColoursThatTheRendererDoesNotUseAreNamedOnce) {
         const ModelData data = LoadModelText(R"({"format": "quorviz-model/1", "entities": [)" + c.entities +
                                                  R"(], "edits": [)" + c.edits + "]}",
                                              "m.json", "");
-        EXPECT_EQ(DefaultColourWarning(data), c.warning.empty() ? "" : "quorviz: warning: " + c.warning);
+        EXPECT_EQ(DefaultColorWarning(data), c.warning.empty() ? "" : "quorviz: warning: " + c.warning);
     }
 }

@@ -1,4 +1,4 @@
-#include "DefaultColours.h"
+#include "DefaultColors.h"
 #include <map>
 #include <vector>
 
@@ -7,7 +7,7 @@ namespace QuorVizTool {
 namespace {
 
 /// The kinds the renderer draws in its default colours, as a message names them.
-const char* DefaultColoured(EntityKind kind) {
+const char* DefaultColored(EntityKind kind) {
     switch (kind) {
     case EntityKind::Face:
         return "a free face";
@@ -26,7 +26,7 @@ struct Finding {
 };
 
 void CheckEntity(const EntityData& entity, std::vector<Finding>& found) {
-    const char* what = DefaultColoured(entity.kind);
+    const char* what = DefaultColored(entity.kind);
     if (!what) return;
     if (entity.color) found.push_back({entity.path + "/color", what});
     if (entity.transparency) found.push_back({entity.path + "/transparency", what});
@@ -34,7 +34,7 @@ void CheckEntity(const EntityData& entity, std::vector<Finding>& found) {
 
 } // namespace
 
-std::string DefaultColourWarning(const ModelData& data) {
+std::string DefaultColorWarning(const ModelData& data) {
     std::vector<Finding> found;
     std::map<std::string, EntityKind> kinds; // of the live names, followed through the steps
     for (const EntityData& entity : data.entities) {
@@ -50,7 +50,7 @@ std::string DefaultColourWarning(const ModelData& data) {
                 kinds.erase(op.target);
             } else if (op.kind == EditKind::Color || op.kind == EditKind::Transparency) {
                 const auto target = kinds.find(op.target);
-                const char* what = target == kinds.end() ? nullptr : DefaultColoured(target->second);
+                const char* what = target == kinds.end() ? nullptr : DefaultColored(target->second);
                 if (what) found.push_back({op.path + (op.kind == EditKind::Color ? "/color" : "/transparency"), what});
             }
         }

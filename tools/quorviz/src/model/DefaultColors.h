@@ -9,6 +9,6 @@ namespace QuorVizTool {
 /// an edit step) is accepted; this gives the one warning line to print about it, naming the
 /// first such field ("FILE: /entities/3/color: ...") and how many more there are; empty when
 /// there is none.
-std::string DefaultColourWarning(const ModelData& data);
+std::string DefaultColorWarning(const ModelData& data);
 
 } // namespace QuorVizTool
