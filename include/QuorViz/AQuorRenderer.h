@@ -73,6 +73,26 @@ public:
     void SetPMIRenderer(QELVizCore::ARenderer* renderer);
     /// Stores a face override colour; no render step applies it.
     void SetFaceOverrideColor(const QELVizCore::RGBAColor& color);
+    /// Opt-in incremental passes (off by default; off, every pass is all or nothing). On, a
+    /// pass that finds a change redraws, in place, only the body-level nodes of the shown
+    /// top-level entities the kernel's bulletins since the recorded state attribute a change
+    /// to, removes the nodes of those that went and adds nodes (after the others) for those
+    /// that came; nothing else is faceted or drawn. It falls back to a full pass whenever it
+    /// cannot be sure: no usable record of the last pass, the recorded state not on the active
+    /// state's chain of partners, changes made in the recorded state after it was recorded,
+    /// the model going from empty to not empty or back, a changed collection or group, a
+    /// change in which entities are shown or of their ids, a coordinate system shown while the
+    /// extent changed, a second renderer, or a change not attributed to a shown top-level
+    /// entity. The scene and the records then equal those of a full pass over the same model,
+    /// except that nodes added after the others may stand elsewhere in a full pass's order.
+    /// Needs the scene builder's ReopenContext. Set while no other thread uses the renderer.
+    void SetIncrementalPasses(bool on);
+    /// Whether incremental passes are on.
+    bool GetIncrementalPasses() const;
+    /// How many top-level entities the last pass that ran drew: every shown one in a full
+    /// pass, the redrawn and added ones in an incremental pass; 0 before the first pass. Any
+    /// thread.
+    int GetRedrawnCount() const;
     /// Fills `list` with the model's entities, unfiltered: a list source makes it a copy of the
     /// host's list (its order and repeated entries kept), a part adds its entities to it.
     void GetEntities(ENTITY_LIST& list) const;

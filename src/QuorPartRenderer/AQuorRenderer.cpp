@@ -36,7 +36,8 @@ AQuorRenderer::AQuorRenderer(const AQuorRenderer& other)
       defaultVertexColor(other.defaultVertexColor), faceOverrideColor(other.faceOverrideColor),
       hasFaceOverrideColor(other.hasFaceOverrideColor), lastState(other.lastState),
       lastStateStamp(other.lastStateStamp), lastEntityCount(other.lastEntityCount), pmiRenderer(nullptr),
-      bodyRenderIds(), renderLock(), internals(std::make_unique<Private>(other.internals->rendersAtRoot)) {
+      bodyRenderIds(), renderLock(),
+      internals(std::make_unique<Private>(other.internals->rendersAtRoot, other.internals->incremental)) {
     {
         const std::lock_guard<std::mutex> records(other.internals->recordsLock);
         partId = other.partId;
@@ -76,6 +77,7 @@ AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     lastStateStamp = other.lastStateStamp;
     lastEntityCount = other.lastEntityCount;
     internals->rendersAtRoot = other.internals->rendersAtRoot;
+    internals->incremental = other.internals->incremental;
     return *this;
 }
 
@@ -96,6 +98,12 @@ void AQuorRenderer::SetFaceOverrideColor(const QELVizCore::RGBAColor& color) {
     faceOverrideColor = color;
     hasFaceOverrideColor = true;
 }
+
+void AQuorRenderer::SetIncrementalPasses(bool on) { internals->incremental = on; }
+
+bool AQuorRenderer::GetIncrementalPasses() const { return internals->incremental; }
+
+int AQuorRenderer::GetRedrawnCount() const { return internals->redrawn.load(); }
 
 void AQuorRenderer::GetEntities(ENTITY_LIST& list) const { getEntitiesImpl(list); }
 

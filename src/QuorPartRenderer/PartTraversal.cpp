@@ -1,4 +1,5 @@
 #include "NamedAttributes.h"
+#include "RendererPrivate.h"
 #include "SceneText.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
@@ -63,6 +64,7 @@ bool AQuorRenderer::renderQUORPart() {
 
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
+    int drawn = 0;
     entities.init();
     while (ENTITY* entity = entities.next()) {
         const std::uint64_t tag = tagEntity(entity);
@@ -70,6 +72,7 @@ bool AQuorRenderer::renderQUORPart() {
         const BodyKind kind = bodyKindOf(entity);
         const QELVizCore::BodyContext node(scene, tag, sceneText(nodeNameOf(kind)));
         if (!node.IsOK() || !shown) continue;
+        ++drawn;
 
         QELVizCore::RenderId path;
         if (scene->GetCurrentRenderId(path))
@@ -91,6 +94,7 @@ bool AQuorRenderer::renderQUORPart() {
             break;
         }
     }
+    internals->redrawn = drawn;
     return true;
 }
 

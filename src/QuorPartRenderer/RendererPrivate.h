@@ -1,5 +1,6 @@
 #pragma once
 #include <QuorViz/AQuorRenderer.h>
+#include <atomic>
 #include <mutex>
 
 namespace QuorViz {
@@ -7,7 +8,8 @@ namespace QuorViz {
 /// What a renderer keeps out of its exported class: the two short locks of the lock order
 /// (records, then extent), the node it draws under, and the group fillers of BodyRendering.cpp.
 struct AQuorRenderer::Private {
-    explicit Private(bool atRoot = false) : rendersAtRoot(atRoot) {}
+    explicit Private(bool atRoot = false, bool incrementalOn = false)
+        : rendersAtRoot(atRoot), incremental(incrementalOn) {}
 
     /// Guards the records the conversions read (partId, partRenderId, bodyRenderIds) against
     /// the pass and ClearAll, which change them under it. Held only to copy records in or out,
@@ -19,6 +21,10 @@ struct AQuorRenderer::Private {
     /// of its path (under a host node it is 2 or more, which would otherwise send the next pass to
     /// a "QUORPart" sibling of the same id, whose content ClearAll could no longer find).
     bool rendersAtRoot;
+    /// Whether passes may redraw only what changed (SetIncrementalPasses).
+    bool incremental;
+    /// The top-level entities the last pass that ran drew (GetRedrawnCount).
+    std::atomic<int> redrawn{0};
 
     /// The group fillers on any entity whose faces, edges or vertices the kernel lists: the
     /// renderBody... members forward here, free faces, edges and vertices come here directly.
