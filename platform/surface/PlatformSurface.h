@@ -610,6 +610,13 @@ public:
                   const RGBAColor& color);
 };
 
+// Used only by opt-in incremental passes (AQuorRenderer::SetIncrementalPasses): reopens an
+// existing node by its path to redraw it in place. A platform without it keeps them off.
+class ReopenContext : public ASceneBuilderContext {
+public:
+    ReopenContext(SceneBuilder* builder, const RenderId& node);
+};
+
 } // namespace QELVizCore
 
 // ---- <QELVizCore/Renderer.h> ----------------------------------------------------------------

@@ -99,7 +99,10 @@ void AQuorRenderer::SetFaceOverrideColor(const QELVizCore::RGBAColor& color) {
     hasFaceOverrideColor = true;
 }
 
-void AQuorRenderer::SetIncrementalPasses(bool on) { internals->incremental = on; }
+void AQuorRenderer::SetIncrementalPasses(bool on) {
+    internals->incremental = on;
+    if (!on) internals->topLevel.clear();
+}
 
 bool AQuorRenderer::GetIncrementalPasses() const { return internals->incremental; }
 
@@ -124,6 +127,8 @@ void AQuorRenderer::ClearAll() {
     lastStateStamp = -1;
     lastEntityCount = 0;
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
+    internals->topLevel.clear();
+    internals->plan = IncrementalPlan();
     const std::lock_guard<std::mutex> records(internals->recordsLock);
     bodyRenderIds.clear();
     partRenderId = QELVizCore::RenderId();

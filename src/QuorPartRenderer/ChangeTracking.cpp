@@ -1,4 +1,6 @@
 #include "CriticalSectionScope.h"
+#include "RendererPrivate.h"
+#include "ShapingKinds.h"
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Entity.h>
 #include <QuorKernel/EntityList.h>
@@ -8,14 +10,6 @@
 namespace QuorViz {
 
 namespace {
-
-/// Kinds whose change can alter the shape of an edge (and of the faces that use it).
-bool isEdgeLike(const ENTITY* e) {
-    return is_APOINT(e) || is_VERTEX(e) || is_PCURVE(e) || is_CURVE(e) || is_COEDGE(e) || is_EDGE(e);
-}
-
-/// Kinds whose change can alter the shape of a face.
-bool isFaceLike(const ENTITY* e) { return isEdgeLike(e) || is_LOOP(e) || is_SURFACE(e) || is_FACE(e); }
 
 /// Sorts entities that came or went into the face list or the edge list; others are skipped.
 void sortFacesAndEdges(const ENTITY_LIST& entities, ENTITY_LIST& faces, ENTITY_LIST& edges) {
@@ -52,14 +46,15 @@ bool AQuorRenderer::preRender() {
     const int count = entities.count();
     if ((count > 0 && lastEntityCount == 0) || (count == 0 && lastEntityCount > 0)) {
         ClearAll();
+        Private::planFull(*this);
         return true;
     }
 
     const bool modified = isModifiedImpl();
     bool stampChanged = false;
     bool listsChanged = false;
+    DELTA_STATE* current = nullptr;
     if (lastState != nullptr) {
-        DELTA_STATE* current = nullptr;
         api_get_active_state(current, nullptr);
         stampChanged = current != nullptr && current == lastState && lastStateStamp != current->stamp;
         ENTITY_LIST removedFaces, addedFaces, removedEdges, addedEdges;
@@ -68,7 +63,9 @@ bool AQuorRenderer::preRender() {
             removedFaces.count() > 0 || addedFaces.count() > 0 || removedEdges.count() > 0 || addedEdges.count() > 0;
     }
     if (!listsChanged && !stampChanged && !modified) return false;
+    if (internals->incremental && Private::planChanges(*this, entities, current)) return true;
     ClearAll();
+    Private::planFull(*this);
     return true;
 }
 
@@ -77,6 +74,11 @@ void AQuorRenderer::postRender() {
     api_get_active_state(state, nullptr);
     lastState = state;
     lastStateStamp = state != nullptr ? state->stamp : -1;
+    if (internals->incremental) {
+        const BULLETIN_BOARD* board = state != nullptr ? state->bb() : nullptr;
+        internals->topLevel.boardEmptyAtRecord = board == nullptr || board->start_bulletin() == nullptr;
+        internals->topLevel.extent = GetGeometryBox();
+    }
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
     lastEntityCount = entities.count();

@@ -1,6 +1,7 @@
 #include "NamedAttributes.h"
 #include "RendererPrivate.h"
 #include "SceneText.h"
+#include "TopLevelRecords.h"
 #include <QELVizCore/Contexts.h>
 #include <QELVizCore/SceneBuilder.h>
 #include <QELVizCore/View.h>
@@ -12,45 +13,53 @@
 
 namespace QuorViz {
 
-namespace {
-
-/// What the body-level node of an entity is called and who draws into it.
-enum class BodyKind { FacetBody, Body, Wcs, Free, Owned };
-
-BodyKind bodyKindOf(ENTITY* entity) {
-    if (is_FACET_BODY(entity)) return BodyKind::FacetBody;
-    if (is_BODY(entity)) return BodyKind::Body;
-    if (is_WCS(entity)) return BodyKind::Wcs;
-    return get_owner(entity) == entity ? BodyKind::Free : BodyKind::Owned;
-}
-
-const char* nodeNameOf(BodyKind kind) {
-    switch (kind) {
-    case BodyKind::FacetBody:
-        return "FACET_BODY";
-    case BodyKind::Body:
-        return "BODY";
-    case BodyKind::Wcs:
-        return "WCS";
-    case BodyKind::Free:
-    case BodyKind::Owned:
-        break;
-    }
-    return "NOBODY";
-}
-
-/// Tells the host's view that a pass is filling the scene.
-void flagView(QELVizCore::SceneBuilder* scene) {
+void AQuorRenderer::Private::flagView(QELVizCore::SceneBuilder* scene) {
     QELVizCore::AView3DAdapter* adapter = scene != nullptr ? scene->GetView3DAdapter() : nullptr;
     QELVizCore::AView3D* view = adapter != nullptr ? adapter->GetView() : nullptr;
     if (view != nullptr) view->SetViewFlag(true);
 }
 
-} // namespace
+bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool wantPath,
+                                          TopLevelRecord& record) {
+    QELVizCore::SceneBuilder* scene = renderer.getSceneBuilder();
+    record.entity = entity;
+    record.tag = renderer.tagEntity(entity);
+    record.shown = !isHiddenByAttributes(entity);
+    record.kind = bodyKindOf(entity);
+    const QELVizCore::BodyContext node(scene, record.tag, sceneText(nodeNameOf(record.kind)));
+    if (!node.IsOK()) return false;
+    if (!record.shown) {
+        if (wantPath) scene->GetCurrentRenderId(record.path);
+        return true;
+    }
+    if (scene->GetCurrentRenderId(record.path))
+        renderer.recordBodyRenderId(QELVizCore::EntityId(record.tag, QELVizCore::ET_BODY, record.tag), record.path);
+    drawContent(renderer, entity, record.kind);
+    return true;
+}
+
+void AQuorRenderer::Private::drawContent(AQuorRenderer& renderer, ENTITY* entity, BodyKind kind) {
+    switch (kind) {
+    case BodyKind::FacetBody:
+        renderer.renderFacetBody(*static_cast<FACET_BODY*>(entity));
+        break;
+    case BodyKind::Body:
+        renderer.renderBody(static_cast<BODY*>(entity));
+        break;
+    case BodyKind::Wcs:
+        renderer.renderWCS(static_cast<WCS*>(entity));
+        break;
+    case BodyKind::Free:
+        renderer.renderFreeEntity(entity);
+        break;
+    case BodyKind::Owned:
+        break;
+    }
+}
 
 bool AQuorRenderer::renderQUORPart() {
     QELVizCore::SceneBuilder* scene = getSceneBuilder();
-    flagView(scene);
+    Private::flagView(scene);
     if (partId == 0 && scene != nullptr && !scene->HasContent()) recordPart(getPartIDImpl(), partRenderId);
 
     HISTORY_STREAM* stream = nullptr;
@@ -62,39 +71,26 @@ bool AQuorRenderer::renderQUORPart() {
     QELVizCore::RenderId partPath;
     if (scene->GetCurrentRenderId(partPath)) recordPart(partId, partPath);
 
+    // With incremental passes on, what is drawn is kept for the next pass to compare with.
+    const bool keep = internals->incremental;
+    internals->topLevel.clear();
+    std::vector<TopLevelRecord> kept;
+    bool complete = true;
+    int drawn = 0;
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
-    int drawn = 0;
     entities.init();
     while (ENTITY* entity = entities.next()) {
-        const std::uint64_t tag = tagEntity(entity);
-        const bool shown = !isHiddenByAttributes(entity);
-        const BodyKind kind = bodyKindOf(entity);
-        const QELVizCore::BodyContext node(scene, tag, sceneText(nodeNameOf(kind)));
-        if (!node.IsOK() || !shown) continue;
-        ++drawn;
-
-        QELVizCore::RenderId path;
-        if (scene->GetCurrentRenderId(path))
-            recordBodyRenderId(QELVizCore::EntityId(tag, QELVizCore::ET_BODY, tag), path);
-        switch (kind) {
-        case BodyKind::FacetBody:
-            renderFacetBody(*static_cast<FACET_BODY*>(entity));
-            break;
-        case BodyKind::Body:
-            renderBody(static_cast<BODY*>(entity));
-            break;
-        case BodyKind::Wcs:
-            renderWCS(static_cast<WCS*>(entity));
-            break;
-        case BodyKind::Free:
-            renderFreeEntity(entity);
-            break;
-        case BodyKind::Owned:
-            break;
+        TopLevelRecord record;
+        if (!Private::drawTopLevel(*this, entity, keep, record)) {
+            complete = false;
+            continue;
         }
+        if (record.shown) ++drawn;
+        if (keep) kept.push_back(std::move(record));
     }
     internals->redrawn = drawn;
+    if (keep && complete) internals->topLevel.assign(std::move(kept));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "TopLevelRecords.h"
 #include <QuorViz/AQuorRenderer.h>
 #include <atomic>
 #include <mutex>
@@ -25,6 +26,35 @@ struct AQuorRenderer::Private {
     bool incremental;
     /// The top-level entities the last pass that ran drew (GetRedrawnCount).
     std::atomic<int> redrawn{0};
+    /// While incremental passes are on: the last pass's entities to render, and what the change
+    /// test planned for the walk. Both under `renderLock`; ClearAll forgets them.
+    TopLevelRecords topLevel;
+    IncrementalPlan plan;
+
+    /// Opens the body-level node of `entity` in the current node and, when it is shown, records
+    /// its path and draws it with the step of its kind. `record` gets what was drawn (its path
+    /// only when shown or `wantPath`). False when the node did not open.
+    static bool drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool wantPath, TopLevelRecord& record);
+    /// Draws a shown entity into its body-level node, the current node, by the step of its kind.
+    static void drawContent(AQuorRenderer& renderer, ENTITY* entity, BodyKind kind);
+    /// Tells the host's view that a pass is filling the scene.
+    static void flagView(QELVizCore::SceneBuilder* scene);
+
+    /// (IncrementalPasses.cpp) The change test's half: with the change test's entities to
+    /// render and the active state, plans an incremental walk and returns true, or returns
+    /// false when only a full pass can be sure to match the model.
+    static bool planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, DELTA_STATE* current);
+    /// Marks the walk of this pass as a full one (after the change test's ClearAll).
+    static void planFull(AQuorRenderer& renderer);
+    /// Removes, redraws in place and adds the body-level nodes of a partial plan; the records
+    /// of added entities go to `added`, and `drawn` counts the entities drawn. False, with the
+    /// scene part-way changed, when a node cannot be removed, cleared or reopened.
+    static bool applyPlan(AQuorRenderer& renderer, const IncrementalPlan& plan,
+                          std::unordered_map<const ENTITY*, TopLevelRecord>& added, int& drawn);
+    /// The walk's half, under `renderLock`: carries out this thread's plan and returns true, or
+    /// returns false for a full walk, having cleared the renderer first unless the plan was this
+    /// thread's full one.
+    static bool redrawChanges(AQuorRenderer& renderer);
 
     /// The group fillers on any entity whose faces, edges or vertices the kernel lists: the
     /// renderBody... members forward here, free faces, edges and vertices come here directly.

@@ -51,4 +51,15 @@ EntityContext::EntityContext(SceneBuilder* builder, std::uint64_t id, const UStr
     ok_ = Open(builder, NodeKind::Entity, id, name, 0, color, flag);
 }
 
+ReopenContext::ReopenContext(SceneBuilder* builder, const RenderId& node) {
+    builder_ = builder;
+    ok_ = builder != nullptr && builder->ReopenNode(node);
+}
+
+// The node was not opened under the one before it, so closing goes back to that one.
+ReopenContext::~ReopenContext() {
+    if (ok_) builder_->ResumeNode();
+    ok_ = false;
+}
+
 } // namespace QELVizCore

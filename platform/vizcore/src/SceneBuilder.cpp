@@ -93,7 +93,7 @@ bool SceneBuilder::ClearNode(const RenderId& node) {
     SceneNode* target = FindLocked(node);
     if (target == nullptr) return false;
     // An open node below the target would be destroyed while its context still refers to it.
-    if (current_ != nullptr && current_ != target && IsSelfOrAncestor(target, current_)) return false;
+    if (HoldsOpenNodeLocked(*target, false)) return false;
     nodes_->Clear(*target, *factory_.bin_);
     DropIndexes();
     return true;
@@ -102,7 +102,7 @@ bool SceneBuilder::ClearNode(const RenderId& node) {
 bool SceneBuilder::RemoveNode(const RenderId& node) {
     Lock lock(mutex_);
     SceneNode* target = FindLocked(node);
-    if (target == nullptr || IsSelfOrAncestor(target, current_)) return false;
+    if (target == nullptr || HoldsOpenNodeLocked(*target, true)) return false;
     auto& siblings = target->parent->children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), target));
     nodes_->Release(target, *factory_.bin_);
@@ -203,6 +203,31 @@ bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name
     current_ = child;
     ++opened_;
     return true;
+}
+
+bool SceneBuilder::HoldsOpenNodeLocked(const SceneNode& target, bool withItself) const {
+    const auto holds = [&](const SceneNode* open) {
+        return open != nullptr && (withItself || open != &target) && IsSelfOrAncestor(&target, open);
+    };
+    return holds(current_) || std::any_of(reopenedFrom_.begin(), reopenedFrom_.end(), holds);
+}
+
+bool SceneBuilder::ReopenNode(const RenderId& node) {
+    Lock lock(mutex_);
+    if (knobs_->refuseAfter >= 0 && opened_ >= knobs_->refuseAfter) return false;
+    SceneNode* target = FindLocked(node);
+    if (target == nullptr) return false;
+    reopenedFrom_.push_back(current_);
+    current_ = target;
+    ++opened_;
+    return true;
+}
+
+void SceneBuilder::ResumeNode() {
+    Lock lock(mutex_);
+    if (reopenedFrom_.empty()) return;
+    current_ = reopenedFrom_.back();
+    reopenedFrom_.pop_back();
 }
 
 void SceneBuilder::CloseNode() {

@@ -121,3 +121,40 @@ TEST(SceneEdit, OpenNodesAreNeverDestroyed) {
     ASSERT_TRUE(scene.GetCurrentRenderId(current));
     EXPECT_EQ(current, Path({0}));
 }
+
+TEST(SceneEdit, ReopenedNodeTakesItemsInPlaceAndClosesBackToTheNodeBefore) {
+    SceneBuilder scene;
+    BuildScene(scene);
+    ASSERT_TRUE(scene.ClearNode(Path({0, 50, 1})));
+    {
+        SceneContext other(&scene, 7, ToUString("OTHER"));
+        {
+            ReopenContext body(&scene, Path({0, 50, 1}));
+            ASSERT_TRUE(body.IsOK());
+            RenderId current;
+            ASSERT_TRUE(scene.GetCurrentRenderId(current));
+            EXPECT_EQ(current, Path({0, 50, 1}));
+            AddPoint(scene, 21);
+            // The node the context goes back to, and what holds it, cannot go meanwhile.
+            EXPECT_FALSE(scene.RemoveNode(Path({7})));
+            EXPECT_FALSE(scene.ClearNode(Path({0})));
+            EXPECT_FALSE(ReopenContext(&scene, Path({0, 50, 9})).IsOK());
+            EXPECT_FALSE(ReopenContext(&scene, RenderId()).IsOK());
+        }
+        RenderId current;
+        ASSERT_TRUE(scene.GetCurrentRenderId(current));
+        EXPECT_EQ(current, Path({7}));
+    }
+    EXPECT_EQ(scene.Dump(), "ROOT [scene id=0]\n"
+                            "  PART [container id=50 type=0]\n"
+                            "    - point id=50 at=(1,2,3) color=0,0,0,255\n"
+                            "    BODY [body id=1]\n"
+                            "      - point id=21 at=(1,2,3) color=0,0,0,255\n"
+                            "    BODY [body id=2]\n"
+                            "      vertices [group type=10000]\n"
+                            "        v [entity id=12 color=0,0,0,255]\n"
+                            "          - point id=12 at=(1,2,3) color=0,0,0,255\n"
+                            "OTHER [scene id=7]\n");
+    RenderId none;
+    EXPECT_FALSE(scene.GetCurrentRenderId(none));
+}

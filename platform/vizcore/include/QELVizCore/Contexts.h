@@ -60,4 +60,13 @@ public:
     EntityContext(SceneBuilder* builder, std::uint64_t id, const UString& name, bool flag, const RGBAColor& color);
 };
 
+/// Makes the existing node that `node` names current again, to add to it in place; closing it
+/// makes current again the node that was current before (not the node's parent). Not OK when
+/// the path names no node (an empty path names none).
+class ReopenContext : public ASceneBuilderContext {
+public:
+    ReopenContext(SceneBuilder* builder, const RenderId& node);
+    ~ReopenContext() override;
+};
+
 } // namespace QELVizCore

@@ -92,10 +92,18 @@ public:
     bool OpenNode(NodeKind kind, std::uint64_t id, const UString& name, int type, const RGBAColor& color, bool flag,
                   bool reuse);
     void CloseNode();
+    // Used by ReopenContext: ReopenNode makes the node `node` names current and remembers the
+    // one it replaces (false, nothing changed, when the path names none or a knob refuses);
+    // ResumeNode makes the remembered one current again.
+    bool ReopenNode(const RenderId& node);
+    void ResumeNode();
     bool OpenConstruction(); ///< false when the knob refuses construction batches
 
 private:
     SceneNode* FindLocked(const RenderId& node) const;
+    /// True when an open node (the current one, or one a ReopenContext goes back to) lies
+    /// below `target`, or is `target` itself when `withItself`.
+    bool HoldsOpenNodeLocked(const SceneNode& target, bool withItself) const;
     /// The first child of `parent` with id `id`, or null. The children of a node with many are
     /// looked up in an index of that node's.
     const SceneNode* ChildLocked(const SceneNode& parent, std::uint64_t id) const;
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<NodePool> nodes_; ///< every node but the root
     SceneNode root_;
     SceneNode* current_ = nullptr;
+    std::vector<SceneNode*> reopenedFrom_; ///< what was current before each open ReopenContext
     int opened_ = 0;
     RenderingOptions options_;
     AGeometryItemFactory factory_;

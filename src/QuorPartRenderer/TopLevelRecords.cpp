@@ -1,0 +1,55 @@
+#include "TopLevelRecords.h"
+#include <QuorKernel/Entity.h>
+#include <utility>
+
+namespace QuorViz {
+
+BodyKind bodyKindOf(ENTITY* entity) {
+    if (is_FACET_BODY(entity)) return BodyKind::FacetBody;
+    if (is_BODY(entity)) return BodyKind::Body;
+    if (is_WCS(entity)) return BodyKind::Wcs;
+    return get_owner(entity) == entity ? BodyKind::Free : BodyKind::Owned;
+}
+
+const char* nodeNameOf(BodyKind kind) {
+    switch (kind) {
+    case BodyKind::FacetBody:
+        return "FACET_BODY";
+    case BodyKind::Body:
+        return "BODY";
+    case BodyKind::Wcs:
+        return "WCS";
+    case BodyKind::Free:
+    case BodyKind::Owned:
+        break;
+    }
+    return "NOBODY";
+}
+
+void TopLevelRecords::clear() {
+    list.clear();
+    index.clear();
+    tags.clear();
+    shownWcs = 0;
+    extent = QELbox();
+    boardEmptyAtRecord = false;
+    usable = false;
+}
+
+void TopLevelRecords::assign(std::vector<TopLevelRecord> records) {
+    list = std::move(records);
+    index.clear();
+    tags.clear();
+    shownWcs = 0;
+    usable = true;
+    index.reserve(list.size());
+    tags.reserve(list.size());
+    for (std::size_t at = 0; at < list.size(); ++at) {
+        const TopLevelRecord& record = list[at];
+        const bool fresh = index.emplace(record.entity, at).second && tags.insert(record.tag).second;
+        if (!fresh || record.path.Length() == 0) usable = false;
+        if (record.shown && record.kind == BodyKind::Wcs) ++shownWcs;
+    }
+}
+
+} // namespace QuorViz

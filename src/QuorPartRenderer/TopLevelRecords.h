@@ -1,0 +1,63 @@
+#pragma once
+#include <QELVizCore/Ids.h>
+#include <QuorKernel/Values.h>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class ENTITY;
+
+namespace QuorViz {
+
+/// What the body-level node of an entity to render is called and who draws into it.
+enum class BodyKind { FacetBody, Body, Wcs, Free, Owned };
+
+BodyKind bodyKindOf(ENTITY* entity);
+const char* nodeNameOf(BodyKind kind);
+
+/// One entity to render as the last pass drew it: its body-level node's id and path, and
+/// whether it was shown (a hidden one has an empty node).
+struct TopLevelRecord {
+    ENTITY* entity = nullptr;
+    std::uint64_t tag = 0;
+    BodyKind kind = BodyKind::Owned;
+    bool shown = false;
+    QELVizCore::RenderId path;
+};
+
+/// The entities to render of the last pass, in list order, kept while incremental passes are
+/// on: what an incremental pass compares the model with. Usable only when the pass drew every
+/// node and knew its path, and no entity or id stood twice.
+struct TopLevelRecords {
+    std::vector<TopLevelRecord> list;
+    std::unordered_map<const ENTITY*, std::size_t> index; ///< entity -> its place in `list`
+    std::unordered_set<std::uint64_t> tags;
+    std::size_t shownWcs = 0;        ///< shown coordinate systems, whose glyph follows the extent
+    QELbox extent;                   ///< the extent the pass drew with
+    bool boardEmptyAtRecord = false; ///< the recorded state had no bulletin yet when recorded
+    bool usable = false;
+
+    /// Forgets everything; not usable.
+    void clear();
+    /// Replaces the list and rebuilds the index, the ids and the counts; usable when every
+    /// record has a path and no entity or id repeats.
+    void assign(std::vector<TopLevelRecord> records);
+};
+
+/// What the change test decided for the walk of the same pass, while incremental passes are
+/// on. `owner` is the thread whose change test made it: a pass on another thread in between
+/// leaves the plan to that thread, and this pass then draws everything.
+struct IncrementalPlan {
+    enum class Kind { None, Full, Partial };
+    Kind kind = Kind::None;
+    std::thread::id owner;
+    std::vector<std::size_t> redraw;  ///< places in the records of shown entities to redraw
+    std::vector<std::size_t> removed; ///< places in the records of entities no longer to render
+    std::vector<ENTITY*> added;       ///< entities to render that have no record, in list order
+    std::vector<ENTITY*> order;       ///< the entities to render, when the list changed
+};
+
+} // namespace QuorViz

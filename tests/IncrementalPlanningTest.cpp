@@ -1,0 +1,165 @@
+#include "support/CountingRenderer.h"
+#include "support/KernelAccounting.h"
+#include "support/ModelBuilder.h"
+#include "support/RendererProbe.h"
+#include "support/SameScene.h"
+#include <QELVizCore/VizCore.h>
+#include <QuorKernel/QuorKernel.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBlocks = 5;
+
+/// Five placed blocks in a part, the state noted after building (so the state a pass records
+/// starts with an empty board), and a renderer with incremental passes on that has drawn them.
+struct PlacedBlocks {
+    PlacedBlocks() {
+        for (int i = 0; i < kBlocks; ++i) {
+            BODY* block = model.Block(1, 1, 1);
+            ModelBuilder::Translate(block, QELvector(2.0 * i, 0, 0));
+            blocks.push_back(block);
+        }
+        model.NoteState();
+        renderer.SetIncrementalPasses(true);
+    }
+
+    /// The scene a fresh renderer draws in one full pass over the same model.
+    std::string FullScene() {
+        QELVizCore::SceneBuilder fresh;
+        PartProbe full(&model.Part(), &fresh, &parent);
+        EXPECT_TRUE(full.Render());
+        return fresh.Dump();
+    }
+
+    ModelBuilder model;
+    std::vector<BODY*> blocks;
+    QELVizCore::RenderId parent;
+    QELVizCore::SceneBuilder scene;
+    PartProbe renderer{&model.Part(), &scene, &parent};
+};
+
+void Recolor(ENTITY* entity) { ASSERT_TRUE(api_rh_set_entity_rgb(entity, rgb_color(0.2, 0.4, 0.6)).ok()); }
+
+class IncrementalPlanningTest : public KernelAccountedTest {};
+
+TEST_F(IncrementalPlanningTest, RedrawsWhatTheBulletinsNameAndFallsBackWhenUnsure) {
+    struct Case {
+        const char* name;
+        std::function<void(PlacedBlocks&)> edit;
+        int redrawn; // kBlocks or more: a full pass
+    };
+    const Case cases[] = {
+        {"a block moved", [](PlacedBlocks& m) { ModelBuilder::Translate(m.blocks[2], QELvector(0, 3, 0)); }, 1},
+        {"a face recoloured", [](PlacedBlocks& m) { Recolor(ModelBuilder::Faces(m.blocks[1]).front()); }, 1},
+        {"two blocks recoloured",
+         [](PlacedBlocks& m) {
+             Recolor(m.blocks[0]);
+             Recolor(m.blocks[4]);
+         },
+         2},
+        {"a block deleted", [](PlacedBlocks& m) { m.model.Delete(m.blocks[3]); }, 0},
+        {"a block taken out of the part", [](PlacedBlocks& m) { m.model.RemoveFromModel(m.blocks[0]); }, 0},
+        {"a block added", [](PlacedBlocks& m) { m.model.Block(2, 2, 2); }, 1},
+        {"only the part's modified flag", [](PlacedBlocks& m) { m.model.Part().set_modified(true); }, 0},
+        {"a block hidden", [](PlacedBlocks& m) { ModelBuilder::AddInteger(m.blocks[1], "ATTRIB_XQUOR_SHOW", 0); },
+         kBlocks - 1},
+        {"a block's id changed", [](PlacedBlocks& m) { ASSERT_TRUE(api_set_id_attribute(m.blocks[1], 900).ok()); },
+         kBlocks},
+        // Full, with the collection's own (empty) node among those drawn.
+        {"a collection made", [](PlacedBlocks& m) { m.model.Collection({m.blocks[1]}); }, kBlocks + 1},
+        {"an entity outside the model made",
+         [](PlacedBlocks&) {
+             BODY* loose = nullptr;
+             ASSERT_TRUE(api_make_cuboid(1, 1, 1, loose).ok());
+         },
+         kBlocks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedBlocks m;
+        ASSERT_TRUE(m.renderer.Render());
+        c.edit(m);
+        m.model.NoteState();
+        ASSERT_TRUE(m.renderer.Render());
+        EXPECT_EQ(m.renderer.GetRedrawnCount(), c.redrawn);
+        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+        // The records follow: the next edit is incremental again.
+        Recolor(m.model.Block(3, 3, 3));
+        m.model.NoteState();
+        ASSERT_TRUE(m.renderer.Render());
+        EXPECT_EQ(m.renderer.GetRedrawnCount(), 1);
+        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+    }
+}
+
+TEST_F(IncrementalPlanningTest, ChangesInTheRecordedStateAreFollowedOnlyFromAnEmptyBoard) {
+    // Edits made in the state the pass recorded, with no state noted after them.
+    {
+        PlacedBlocks m;
+        ASSERT_TRUE(m.renderer.Render());
+        Recolor(m.blocks[2]);
+        ASSERT_TRUE(m.renderer.Render());
+        EXPECT_EQ(m.renderer.GetRedrawnCount(), 1);
+        // The recorded state now has bulletins from before the pass: a further change of an
+        // entity it names might not show, so the next pass is full.
+        Recolor(m.blocks[3]);
+        ASSERT_TRUE(m.renderer.Render());
+        EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
+        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+    }
+    // Several states noted between two passes are followed back along the chain.
+    PlacedBlocks m;
+    ASSERT_TRUE(m.renderer.Render());
+    ModelBuilder::Translate(m.blocks[0], QELvector(0, 0, 1));
+    m.model.NoteState();
+    Recolor(m.blocks[4]);
+    m.model.NoteState();
+    ASSERT_TRUE(m.renderer.Render());
+    EXPECT_EQ(m.renderer.GetRedrawnCount(), 2);
+    EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+}
+
+TEST_F(IncrementalPlanningTest, CoordinateSystemsAndSecondRenderersTakeFullPasses) {
+    {
+        PlacedBlocks m;
+        m.model.Wcs(QELposition(0, 0, 0), QELvector(1, 0, 0), QELvector(0, 1, 0));
+        m.model.NoteState();
+        ASSERT_TRUE(m.renderer.Render());
+        Recolor(m.blocks[1]); // the extent stays: the glyph holds
+        m.model.NoteState();
+        ASSERT_TRUE(m.renderer.Render());
+        EXPECT_EQ(m.renderer.GetRedrawnCount(), 1);
+        ModelBuilder::Translate(m.blocks[4], QELvector(50, 0, 0)); // the extent grows
+        m.model.NoteState();
+        ASSERT_TRUE(m.renderer.Render());
+        EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks + 1);
+        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+    }
+    PlacedBlocks m;
+    RendererCounts counts;
+    m.renderer.SetPMIRenderer(new CountingRenderer(counts));
+    ASSERT_TRUE(m.renderer.Render());
+    Recolor(m.blocks[1]);
+    m.model.NoteState();
+    ASSERT_TRUE(m.renderer.Render());
+    EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
+}
+
+TEST_F(IncrementalPlanningTest, OffByDefaultAndEveryPassIsFull) {
+    PlacedBlocks m;
+    m.renderer.SetIncrementalPasses(false);
+    EXPECT_FALSE(m.renderer.GetIncrementalPasses());
+    ASSERT_TRUE(m.renderer.Render());
+    Recolor(m.blocks[1]);
+    m.model.NoteState();
+    ASSERT_TRUE(m.renderer.Render());
+    EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
+    PartProbe fresh(&m.model.Part(), &m.scene, &m.parent);
+    EXPECT_FALSE(fresh.GetIncrementalPasses());
+}
+
+} // namespace
