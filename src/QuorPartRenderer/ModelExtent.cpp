@@ -24,18 +24,35 @@ bool takesNoExtent(const ENTITY* entity) {
 }
 
 /// The box of the points added so far, kept as plain lowest and highest coordinates: the box
-/// that merging QELbox(p) point by point makes, without a kernel box per point.
+/// that merging QELbox(p) point by point makes, without a kernel box per point. A NaN
+/// coordinate leaves the bounds as they are.
 class PointBounds {
 public:
     void add(const QELposition& p) {
         const double xyz[3] = {p.x(), p.y(), p.z()};
-        add(xyz);
+        add(xyz, 1);
     }
-    void add(const double* xyz) {
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], xyz[k] + 0.0);
-            high[k] = std::max(high[k], xyz[k] + 0.0);
+    /// Adds `count` points given as x, y, z triples. The zeros are made positive (as the kernel's
+    /// operator gives them) once, on the bounds: the smallest of the points made positive is the
+    /// smallest point made positive.
+    void add(const double* xyz, int count) {
+        if (count <= 0) return;
+        double lx = low[0], ly = low[1], lz = low[2], hx = high[0], hy = high[1], hz = high[2];
+        const double* const end = xyz + 3 * static_cast<std::size_t>(count);
+        for (const double* at = xyz; at != end; at += 3) {
+            lx = at[0] < lx ? at[0] : lx;
+            ly = at[1] < ly ? at[1] : ly;
+            lz = at[2] < lz ? at[2] : lz;
+            hx = at[0] > hx ? at[0] : hx;
+            hy = at[1] > hy ? at[1] : hy;
+            hz = at[2] > hz ? at[2] : hz;
         }
+        low[0] = lx + 0.0;
+        low[1] = ly + 0.0;
+        low[2] = lz + 0.0;
+        high[0] = hx + 0.0;
+        high[1] = hy + 0.0;
+        high[2] = hz + 0.0;
         empty = false;
     }
 
@@ -62,12 +79,13 @@ void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
         const Qel_raw_mesh& mesh = body->get_face_mesh(face);
         const double* coordinates = mesh.vertex_coordinates();
         const int vertexCount = mesh.vertex_count();
+        if (unmoved) { // as the operator would give them: see movesNoPoint
+            bounds.add(coordinates, vertexCount);
+            continue;
+        }
         for (int vertex = 0; vertex < vertexCount; ++vertex) {
             const double* xyz = coordinates + 3 * vertex;
-            if (unmoved)
-                bounds.add(xyz); // as the operator would give it: see movesNoPoint
-            else
-                bounds.add(QELposition(xyz[0], xyz[1], xyz[2]) * placement);
+            bounds.add(QELposition(xyz[0], xyz[1], xyz[2]) * placement);
         }
     }
     box |= bounds.box();
