@@ -1,5 +1,7 @@
+#include "support/Concurrently.h"
 #include "support/CountingRenderer.h"
 #include "support/KernelAccounting.h"
+#include "support/KernelFaults.h"
 #include "support/ModelBuilder.h"
 #include "support/RendererProbe.h"
 #include "support/SameScene.h"
@@ -147,6 +149,57 @@ TEST_F(IncrementalPlanningTest, CoordinateSystemsAndSecondRenderersTakeFullPasse
     m.model.NoteState();
     ASSERT_TRUE(m.renderer.Render());
     EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
+}
+
+TEST_F(IncrementalPlanningTest, RedrawEndedByAnExceptionIsFollowedByAFullPass) {
+    KernelFaultScope faults;
+    QELVizCore::DebugCapture debug;
+    PlacedBlocks m;
+    ASSERT_TRUE(m.renderer.Render());
+    Recolor(m.blocks[1]);
+    m.model.NoteState();
+    quor_fault_arm_throw("api_facet_entity", 1, QUOR_INJECTED_FAULT);
+    ASSERT_TRUE(m.renderer.Render());
+    EXPECT_NE(debug.Text().find("Exception in AQuorRenderer::Render(): "), std::string::npos);
+    // Nothing changed since, but the half-redrawn scene is not kept: the next pass draws all.
+    ASSERT_TRUE(m.renderer.Render());
+    EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
+    EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+}
+
+/// A part renderer that tells when its change test has run.
+class SignallingProbe : public PartProbe {
+public:
+    using PartProbe::PartProbe;
+    Signal* changeTested = nullptr; ///< raised by the next change test when set
+
+protected:
+    bool isModifiedImpl() const override {
+        if (changeTested != nullptr) changeTested->Raise();
+        return PartProbe::isModifiedImpl();
+    }
+};
+
+TEST_F(IncrementalPlanningTest, ClearAllBesideAnIncrementalPassLeavesNothingHalfDrawn) {
+    PlacedBlocks m;
+    SignallingProbe renderer(&m.model.Part(), &m.scene, &m.parent);
+    renderer.SetIncrementalPasses(true);
+    ASSERT_TRUE(renderer.Render());
+    Recolor(m.blocks[1]);
+    m.model.NoteState();
+    SignallingProbe* shared = &renderer;
+    Signal changeTested;
+    renderer.changeTested = &changeTested;
+    // The ClearAll waits for the change test's lock, then runs before or after the walk.
+    RunConcurrently({[shared] { shared->Render(); },
+                     [shared, &changeTested] {
+                         ASSERT_TRUE(changeTested.Await());
+                         shared->ClearAll();
+                     }});
+    renderer.changeTested = nullptr;
+    ASSERT_TRUE(renderer.Render()); // the clear forgot the records: a full pass
+    EXPECT_EQ(renderer.GetRedrawnCount(), kBlocks);
+    EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
 }
 
 TEST_F(IncrementalPlanningTest, OffByDefaultAndEveryPassIsFull) {
