@@ -18,6 +18,12 @@ const char* const kModelHelp = "Model file (JSON, quorviz-model/1; - reads stand
 const char* const kAnyMeshPathHelp =
     "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
 
+const char* const kIncrementalHelp =
+    "Turn incremental passes on (off by default): a pass that finds a change redraws only the entities "
+    "it changed and falls back to a full pass whenever it cannot be sure; the scene is a full pass's, "
+    "except that added entities may stand elsewhere among the others. Each pass line then ends its "
+    "counts with redrawn=N, the top-level entities the pass drew (0 for a skipped pass)";
+
 const char* const kFooter = R"(Exit status:
   0  done
   1  a file could not be written, a pass failed, memory ran out, or a pick found nothing
@@ -74,6 +80,7 @@ int main(int argc, char** argv) {
         ->type_name("WIDTHxHEIGHT");
     renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass");
     renderCommand->add_flag("--report", render.report, "Turn the renderer's report mode on");
+    renderCommand->add_flag("--incremental", render.incremental, kIncrementalHelp);
 
     QuorVizTool::ViewOptions view;
     CLI::App* viewCommand = ModelCommand(

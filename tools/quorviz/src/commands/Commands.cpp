@@ -159,10 +159,16 @@ struct OutputsAndSession {
     std::unique_ptr<RenderSession> session;
 };
 
+/// How the session's renderer is to run.
+struct RendererModes {
+    bool report = false;
+    bool incremental = false;
+};
+
 /// Reads `model`, warns of colours without effect, checks the outputs against its inputs and
 /// builds the session. What the model file said is not kept: only the kernel model needs it.
 OutputsAndSession LoadForOutputs(const std::string& model, const LoadOptions& load, const OutputPaths& paths,
-                                 bool report, Progress& progress, std::ostream& out, std::ostream& err) {
+                                 const RendererModes& modes, Progress& progress, std::ostream& out, std::ostream& err) {
     progress.Step("reading the model");
     const ModelData data = LoadModelFile(model, load);
     progress.Clear();
@@ -170,7 +176,7 @@ OutputsAndSession LoadForOutputs(const std::string& model, const LoadOptions& lo
     OutputsAndSession loaded;
     loaded.outputs = std::make_unique<Outputs>(InputFiles(data), paths.glb, paths.png, out, paths.page);
     progress.Step("building the model");
-    loaded.session = std::make_unique<RenderSession>(data, report);
+    loaded.session = std::make_unique<RenderSession>(data, modes.report, modes.incremental);
     return loaded;
 }
 
@@ -178,7 +184,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     return Guarded(err, [&] {
         Progress progress(options.verbosity.progress ? &err : nullptr);
         const OutputsAndSession loaded = LoadForOutputs(options.model, options.load, {options.glb, options.png, ""},
-                                                        options.report, progress, out, err);
+                                                        {options.report, options.incremental}, progress, out, err);
         Outputs& outputs = *loaded.outputs;
         RenderSession& session = *loaded.session;
         // With a file on standard output, what the tool says goes to standard error.
@@ -218,7 +224,7 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
             : fromInput           ? "model.html"
                                   : std::filesystem::path(options.model).filename().replace_extension(".html").string();
         const OutputsAndSession loaded =
-            LoadForOutputs(options.model, options.load, {"", "", page}, false, progress, out, err);
+            LoadForOutputs(options.model, options.load, {"", "", page}, RendererModes(), progress, out, err);
         Outputs& outputs = *loaded.outputs;
         RenderSession& session = *loaded.session;
         const PageScripts scripts = LoadPageScripts(PageScriptFolder());

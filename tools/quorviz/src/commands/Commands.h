@@ -32,6 +32,7 @@ struct RenderOptions {
     PictureSize size;
     bool tree = false;
     bool report = false;
+    bool incremental = false; ///< incremental passes on; each pass line says what it redrew
     Verbosity verbosity;
 };
 

@@ -22,19 +22,22 @@ std::string FirstLine(const std::string& text) {
 
 std::string FormatPassLine(const PassResult& pass) {
     char line[256];
-    std::snprintf(line, sizeof line, "pass %d: %s entities=%d bodies=%d faces=%d edges=%d points=%d ms=%.2f",
+    const std::string redrawn = pass.redrawn ? " redrawn=" + std::to_string(*pass.redrawn) : std::string();
+    std::snprintf(line, sizeof line, "pass %d: %s entities=%d bodies=%d faces=%d edges=%d points=%d%s ms=%.2f",
                   pass.number, pass.rendered ? "rendered" : "skipped", pass.counts.entities, pass.counts.bodies,
-                  pass.counts.faces, pass.counts.edges, pass.counts.points, pass.milliseconds);
+                  pass.counts.faces, pass.counts.edges, pass.counts.points, redrawn.c_str(), pass.milliseconds);
     return line;
 }
 
-RenderSession::RenderSession(const ModelData& data, bool reportMode) : edits_(data.edits), model_(data) {
+RenderSession::RenderSession(const ModelData& data, bool reportMode, bool incremental)
+    : edits_(data.edits), model_(data) {
     if (model_.Source() == ModelSource::Part) {
         renderer_.reset(QuorViz::QUORPARTRenderer::MakeRenderer(model_.Part(), &scene_, nullptr));
     } else {
         renderer_.reset(QuorViz::QuorRenderer::MakeRenderer(model_.List(), &scene_, nullptr));
     }
     renderer_->SetReportMode(reportMode);
+    renderer_->SetIncrementalPasses(incremental);
 }
 
 RenderSession::~RenderSession() = default;
@@ -71,6 +74,7 @@ PassResult RenderSession::RunPass() {
     if (PART* part = model_.Part()) part->clear_modified();
     pass.counts = CountScene(scene_.Root());
     if (renderer_->GetReportMode()) pass.reportedPoints = renderer_->GetReport().pointCount;
+    if (renderer_->GetIncrementalPasses()) pass.redrawn = pass.rendered ? renderer_->GetRedrawnCount() : 0;
     return pass;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,9 +21,12 @@ struct PassResult {
     SceneCounts counts; ///< of the scene after the pass
     double milliseconds = 0.0;
     std::uint32_t reportedPoints = 0; ///< the renderer's report, when report mode is on
+    /// With incremental passes on: the top-level entities the pass drew (0 for a skipped pass).
+    std::optional<int> redrawn;
 };
 
-/// "pass N: rendered|skipped entities=E bodies=B faces=F edges=D points=P ms=T".
+/// "pass N: rendered|skipped entities=E bodies=B faces=F edges=D points=P ms=T", with
+/// " redrawn=N" before " ms=" when the pass says how many entities it drew.
 std::string FormatPassLine(const PassResult& pass);
 
 /// A pass the renderer could not finish as asked: it caught an exception or a kernel failure
@@ -39,8 +43,9 @@ public:
 class RenderSession {
 public:
     /// Builds the model (throws InputError) and a renderer over it ("part": QUORPARTRenderer,
-    /// "list": QuorRenderer) into a scene of its own.
-    RenderSession(const ModelData& data, bool reportMode);
+    /// "list": QuorRenderer) into a scene of its own, with its report mode and incremental
+    /// passes as asked.
+    RenderSession(const ModelData& data, bool reportMode, bool incremental = false);
     ~RenderSession();
     RenderSession(const RenderSession&) = delete;
     RenderSession& operator=(const RenderSession&) = delete;

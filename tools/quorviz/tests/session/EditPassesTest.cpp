@@ -106,6 +106,8 @@ TEST(EditPassesTest, PassLineFormat) {
     pass.counts = SceneCounts{5, 4, 3, 2, 1};
     pass.milliseconds = 1.234;
     EXPECT_EQ(FormatPassLine(pass), "pass 3: skipped entities=5 bodies=4 faces=3 edges=2 points=1 ms=1.23");
+    pass.redrawn = 0; // incremental passes on
+    EXPECT_EQ(FormatPassLine(pass), "pass 3: skipped entities=5 bodies=4 faces=3 edges=2 points=1 redrawn=0 ms=1.23");
 }
 
 TEST(EditPassesTest, APassInWhichTheRendererReportsAFailureFails) {

@@ -1,0 +1,132 @@
+#include "SceneComparison.h"
+#include "RenderIdText.h"
+#include "SceneWalk.h"
+#include <QELVizCore/SceneDump.h>
+#include <QELVizCore/UString.h>
+#include <algorithm>
+#include <vector>
+
+namespace QuorVizTool {
+
+namespace {
+
+using QELVizCore::EntityId;
+using QELVizCore::RenderId;
+using QELVizCore::SceneNode;
+
+bool IsPartContainer(const SceneNode& node) {
+    return node.kind == QELVizCore::NodeKind::Container && QELVizCore::ToUtf8(node.name) == "PART";
+}
+
+bool HoldsPartContainer(const SceneNode& node) {
+    if (IsPartContainer(node)) return true;
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [](const SceneNode* child) { return HoldsPartContainer(*child); });
+}
+
+/// The node's own lines (itself and its items) without its children.
+std::string OwnLines(const SceneNode& node, int depth) {
+    std::size_t childText = 0;
+    for (const SceneNode* child : node.children)
+        childText += QELVizCore::DumpNode(*child, depth + 1).size();
+    const std::string all = QELVizCore::DumpNode(node, depth);
+    return all.substr(0, all.size() - childText);
+}
+
+/// Only the nodes on the way to a "PART" container are taken apart; every other subtree is
+/// dumped whole, so the recursion is as deep as the renderer's few levels above its part.
+void DumpInto(std::string& out, const SceneNode& node, int depth, const std::set<std::uint64_t>& movable) {
+    if (!HoldsPartContainer(node)) {
+        out += QELVizCore::DumpNode(node, depth);
+        return;
+    }
+    out += OwnLines(node, depth);
+    if (!IsPartContainer(node)) {
+        for (const SceneNode* child : node.children)
+            DumpInto(out, *child, depth + 1, movable);
+        return;
+    }
+    std::vector<std::string> moved;
+    for (const SceneNode* child : node.children) {
+        std::string text = QELVizCore::DumpNode(*child, depth + 1);
+        if (movable.count(child->id) != 0) {
+            moved.push_back(std::move(text));
+        } else {
+            out += text;
+        }
+    }
+    std::sort(moved.begin(), moved.end());
+    for (const std::string& text : moved)
+        out += text;
+}
+
+std::string Answer(bool found, const EntityId& entity) { return found ? FormatEntityId(entity) : "none"; }
+
+std::string Answer(bool found, const RenderId& path, std::uint64_t partId) {
+    return found ? FormatRenderId(path, partId) : "none";
+}
+
+std::string HighlightAnswer(QELVizCore::ARenderer& renderer, const RenderId& path, std::uint64_t partId) {
+    RenderId* nodes = nullptr;
+    int count = 0;
+    const bool found = renderer.ConvertToHighlight(path, nodes, count);
+    std::string text = found ? std::to_string(count) + ":" : "none";
+    for (int i = 0; found && nodes != nullptr && i < count; ++i)
+        text += " " + FormatRenderId(nodes[i], partId);
+    delete[] nodes;
+    return text;
+}
+
+std::string ExtentAnswer(const QELVizCore::ARenderer& renderer) {
+    float box[6], centre[3];
+    renderer.GetGeometryBox(box);
+    renderer.GetGeometryCenter(centre);
+    std::string text = "box";
+    for (float value : box)
+        text += " " + std::to_string(value);
+    text += " centre";
+    for (float value : centre)
+        text += " " + std::to_string(value);
+    return text + " radius " + std::to_string(renderer.GetGeometryRadius());
+}
+
+} // namespace
+
+std::string DumpWithNodesLast(const SceneNode& root, const std::set<std::uint64_t>& movable) {
+    std::string out;
+    for (const SceneNode* child : root.children)
+        DumpInto(out, *child, 0, movable);
+    return out;
+}
+
+std::string FirstAnswerDifference(const SceneNode& root, QELVizCore::ARenderer& a, QELVizCore::ARenderer& b) {
+    const std::uint64_t partId = FindPartId(root);
+    std::string difference;
+    const auto compare = [&difference](const std::string& question, const std::string& fromA,
+                                       const std::string& fromB) {
+        if (difference.empty() && fromA != fromB)
+            difference = question + ": \"" + fromA + "\" against \"" + fromB + "\"";
+    };
+    WalkScene(root, [&](const SceneNode&, const RenderId& path, int) {
+        if (!difference.empty()) return;
+        const std::string node = FormatRenderId(path, partId);
+        EntityId entityA, entityB;
+        const bool foundA = a.Convert(path, entityA);
+        const bool foundB = b.Convert(path, entityB);
+        compare("the entity of " + node, Answer(foundA, entityA), Answer(foundB, entityB));
+        if (foundA && foundB) {
+            RenderId backA, backB;
+            const bool backFoundA = a.Convert(entityA, backA);
+            const bool backFoundB = b.Convert(entityB, backB);
+            compare("the node of " + FormatEntityId(entityA), Answer(backFoundA, backA, partId),
+                    Answer(backFoundB, backB, partId));
+        }
+        compare("the tooltip of " + node, QELVizCore::ToUtf8(a.GetToolTip(path)),
+                QELVizCore::ToUtf8(b.GetToolTip(path)));
+        compare("the highlight set of " + node, HighlightAnswer(a, path, partId), HighlightAnswer(b, path, partId));
+    });
+    compare("the extent", ExtentAnswer(a), ExtentAnswer(b));
+    return difference;
+}
+
+} // namespace QuorVizTool
