@@ -6,8 +6,11 @@
 #include "RandomModel.h"
 #include "SceneChecks.h"
 #include <QELVizCore/UString.h>
+#include <QuorViz/EntityTag.h>
+#include <SceneComparison.h>
 #include <SceneCounts.h>
 #include <SceneWalk.h>
+#include <set>
 #include <string>
 
 namespace QuorVizFuzz {
@@ -35,11 +38,47 @@ RenderedParts FindRenderedParts(const QELVizCore::SceneBuilder& scene) {
     return found;
 }
 
+/// The hosted renderer, with incremental passes off, and one beside it over the same model,
+/// placed alike, with them on.
+struct RendererPair {
+    RendererPair(RandomModel& model, std::size_t placement) : full(model, placement), incremental(model, placement) {
+        incremental.Renderer().SetIncrementalPasses(true);
+    }
+    /// One pass of each; whether they rendered, which must be the same.
+    bool Render() {
+        const bool rendered = full.Render();
+        Require(incremental.Render() == rendered, "an incremental pass and a full pass disagree on rendering");
+        return rendered;
+    }
+
+    HostedRenderer full;
+    HostedRenderer incremental;
+};
+
+/// The incremental renderer's scene is the full one's, except that the nodes of entities the
+/// edits put in may stand after the others; with unique tags both answer every picking
+/// question alike (with a tag given twice, a path names the first of its nodes).
+void CheckIncrementalAgainstFull(const RandomModel& model, RendererPair& pair) {
+    std::set<std::uint64_t> movable;
+    for (ENTITY* entity : model.ListedByEdits())
+        movable.insert(QuorViz::entityTag(entity));
+    const std::string full = QuorVizTool::DumpWithNodesLast(pair.full.Scene().Root(), movable);
+    const std::string incremental = QuorVizTool::DumpWithNodesLast(pair.incremental.Scene().Root(), movable);
+    if (incremental != full) {
+        FailCheck("an incremental pass built another scene than a full pass:\n" + incremental + "\nfull:\n" + full);
+    }
+    if (!model.TagsUnique()) return;
+    const std::string difference = QuorVizTool::FirstAnswerDifference(
+        pair.incremental.Scene().Root(), pair.incremental.Renderer(), pair.full.Renderer());
+    if (!difference.empty()) FailCheck("the incremental renderer answers otherwise than the full one: " + difference);
+}
+
 /// A pass straight after a pass: a part renderer finds nothing changed and skips it, a list
 /// renderer renders every pass; either way the scene stays the same.
-void CheckRepeatedPass(RandomModel& model, HostedRenderer& hosted) {
+void CheckRepeatedPass(RandomModel& model, RendererPair& pair) {
+    HostedRenderer& hosted = pair.full;
     const std::string before = hosted.Scene().Dump();
-    const bool rendered = hosted.Render();
+    const bool rendered = pair.Render();
     model.PassSeen();
     Require(rendered == (model.Part() == nullptr), "a pass with nothing changed did not do what its source promises");
     if (hosted.Scene().Dump() != before) {
@@ -76,7 +115,8 @@ int FuzzModelGenerator(const std::uint8_t* data, std::size_t size) {
         for (std::size_t n = bytes.Pick(kMaxFirstEntities + 1); n > 0; --n)
             model.AddEntity();
         const std::size_t placement = bytes.Pick(HostedRenderer::kPlacements);
-        HostedRenderer hosted(model, placement);
+        RendererPair pair(model, placement);
+        HostedRenderer& hosted = pair.full;
         hosted.Renderer().SetReportMode(bytes.Flag());
 
         const std::size_t passes = 1 + bytes.Pick(kMaxPasses);
@@ -84,9 +124,12 @@ int FuzzModelGenerator(const std::uint8_t* data, std::size_t size) {
             if (pass > 0) {
                 for (std::size_t n = bytes.Pick(kMaxEditsPerStep + 1); n > 0; --n)
                     model.Edit();
-                if (bytes.Pick(8) == 0) hosted.Renderer().ClearAll();
+                if (bytes.Pick(8) == 0) {
+                    hosted.Renderer().ClearAll();
+                    pair.incremental.Renderer().ClearAll();
+                }
             }
-            const bool rendered = hosted.Render();
+            const bool rendered = pair.Render();
             model.PassSeen();
             // Report mode counts every point item the pass added, and nothing else.
             if (rendered && hosted.Renderer().GetReportMode()) {
@@ -96,12 +139,19 @@ int FuzzModelGenerator(const std::uint8_t* data, std::size_t size) {
             }
             baseline.RequireDefaults(model.Stream());
             CheckScene(hosted.Scene(), hosted.Renderer(), model.TagsUnique());
-            if (bytes.Flag()) CheckRepeatedPass(model, hosted);
+            CheckIncrementalAgainstFull(model, pair);
+            if (bytes.Flag()) {
+                CheckRepeatedPass(model, pair);
+                CheckIncrementalAgainstFull(model, pair);
+            }
         }
         CheckAgainstFreshRenderer(model, hosted, placement);
 
-        hosted.Renderer().ClearAll();
-        Require(!FindRenderedParts(hosted.Scene()).partContainer, "ClearAll left the renderer's nodes in the scene");
+        for (HostedRenderer* renderer : {&pair.full, &pair.incremental}) {
+            renderer->Renderer().ClearAll();
+            Require(!FindRenderedParts(renderer->Scene()).partContainer,
+                    "ClearAll left the renderer's nodes in the scene");
+        }
     }
     debug.RequireNoBridgeFailure();
     baseline.RequireRestored();

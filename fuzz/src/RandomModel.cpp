@@ -312,6 +312,7 @@ void RandomModel::ChangeListing(ENTITY* entity) {
             part_->remove(entity);
         } else {
             part_->add(entity);
+            listedByEdits_.push_back(entity);
         }
         return;
     }
@@ -321,6 +322,7 @@ void RandomModel::ChangeListing(ENTITY* entity) {
         list_.remove(listed);
     } else {
         list_.add(listed);
+        listedByEdits_.push_back(listed);
     }
 }
 
@@ -346,9 +348,12 @@ void RandomModel::RemoveFromModel(ENTITY* entity) {
 void RandomModel::Edit() {
     ENTITY* entity = PickOwned();
     switch (bytes_.Pick(6)) {
-    case 0:
+    case 0: {
+        const std::size_t before = owned_.size();
         AddEntity();
+        if (owned_.size() > before) listedByEdits_.push_back(owned_.back());
         break;
+    }
     case 1:
         if (entity != nullptr) Delete(entity);
         break;

@@ -40,6 +40,9 @@ public:
     /// The entity list (list source), or null.
     ENTITY_LIST* List() { return part_ ? nullptr : &list_; }
     HISTORY_STREAM* Stream() const { return history_.GetCurrent(); }
+    /// The entities that edits put into the model (made, or listed again), in order: in an
+    /// incremental pass their nodes go after the others.
+    const std::vector<ENTITY*>& ListedByEdits() const { return listedByEdits_; }
     /// False once two entities may share a tag: an id attribute value given twice, or one
     /// small enough to meet the tag an entity gets from its kernel id.
     bool TagsUnique() const { return tagsUnique_; }
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<PART> part_; ///< the part source, or null
     ENTITY_LIST list_;           ///< the list source
     std::vector<ENTITY*> owned_; ///< live top-level entities, in making order
+    std::vector<ENTITY*> listedByEdits_;
     std::set<unsigned> ids_;
     bool tagsUnique_ = true;
 };
