@@ -1,6 +1,7 @@
 // Render passes against their floors: the facet-body and sphere passes beside a bare memcpy of
-// the bytes they move and beside the kernel's faceting, and passes over 1,000 and 10,000
-// placed blocks, full and over the unchanged model.
+// the bytes they move and beside the kernel's faceting, passes over 1,000 and 10,000 placed
+// blocks, full and over the unchanged model, and passes after one of 10,000 blocks was moved
+// or coloured, incremental and full.
 #include "ModelScenes.h"
 #include <QuorViz/HistoryStreamGuard.h>
 #include <QuorViz/MeshManagerGuard.h>
@@ -134,6 +135,47 @@ void BM_BlocksUnchangedPass(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(scene.bodies.size());
 }
 
+enum class BlockEdit { Move, Color };
+
+/// A pass over the 10,000 placed blocks after the host changed one of them (the next block at
+/// each pass: moved up or down by 0.01, or given a new colour) and noted a state, with
+/// incremental passes on or off. Only the pass is timed; between passes the host clears the
+/// part's modified flag and gives back the history the renderer no longer reads.
+void BM_OneBlockEdited(benchmark::State& state, BlockEdit edit, bool incremental) {
+    PlacedScene& scene = blocksScene(10000);
+    const QuorViz::HistoryStreamGuard history(scene.model.Stream());
+    scene.renderer->SetIncrementalPasses(incremental);
+    scene.model.NoteState(); // the first pass's state holds none of the model's making
+    if (!scene.RenderAll()) {
+        state.SkipWithError("the first pass did not render");
+        return;
+    }
+    const std::size_t blocks = scene.bodies.size();
+    std::size_t pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.model.Part().clear_modified();
+        api_prune_history(scene.model.ActiveState(), scene.model.Stream());
+        BODY* block = scene.bodies[pass % blocks];
+        const bool even = (pass / blocks) % 2 == 0;
+        const outcome edited =
+            edit == BlockEdit::Move
+                ? api_transform_entity(block, QELtransf::translation(QELvector(0, 0, even ? 0.01 : -0.01)))
+                : api_rh_set_entity_rgb(block, rgb_color(even ? 0.9 : 0.1, 0.5, 0.25));
+        ++pass;
+        scene.model.NoteState();
+        state.ResumeTiming();
+        if (!edited.ok() || !scene.renderer->Render()) {
+            state.SkipWithError("the pass after the edit did not render");
+            break;
+        }
+    }
+    state.counters["redrawn"] = scene.renderer->GetRedrawnCount();
+    scene.renderer->SetIncrementalPasses(false);
+    requireScene(state, scene, static_cast<long long>(blocks) * PlacedScene::itemsPerBlock,
+                 static_cast<long long>(blocks) * 12);
+}
+
 } // namespace
 
 BENCHMARK(BM_FacetBodyPass)->Unit(benchmark::kMillisecond);
@@ -144,3 +186,7 @@ BENCHMARK(BM_SphereMemcpyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksFaceting)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksUnchangedPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, move_full, BlockEdit::Move, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, move_incremental, BlockEdit::Move, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, color_full, BlockEdit::Color, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, color_incremental, BlockEdit::Color, true)->Unit(benchmark::kMillisecond);
