@@ -65,8 +65,8 @@ void Paint(ENTITY* entity, double red) {
 struct Step {
     const char* name;
     std::function<void(World&)> edit;
-    /// Top-level entities the pass redraws once incremental passes are in effect, or kAll,
-    /// kSkipped, kUnchecked. Every expected count of the scripts is in this table.
+    /// Top-level entities the incremental pass redraws, or kAll, kSkipped, kUnchecked. Every expected count of the
+    /// scripts is in this table.
     int redrawn;
     /// The host notes a state after the edit, as after every operation; false: the edit stays
     /// in the state the last pass recorded.
@@ -112,7 +112,8 @@ const std::vector<Script>& Scripts() {
                w.added.push_back(w.model.Sphere(1));
            },
            2},
-          {"add a block and delete it", [](World& w) { w.model.Delete(w.AddBlock(QELvector(0, 20, 0))); }, 0},
+          {"add a block and delete it: nothing names a shown entity",
+           [](World& w) { w.model.Delete(w.AddBlock(QELvector(0, 20, 0))); }, kAll},
           {"delete the added block", [](World& w) { w.model.Delete(w["new"]); }, 0},
           {"take a block out of the part, not deleted", [](World& w) { w.model.RemoveFromModel(w.blocks[8]); },
            kUnchecked},
@@ -153,7 +154,7 @@ const std::vector<Script>& Scripts() {
         {"edits with and without a state noted after them",
          Source::Part,
          blocks,
-         {{"move, no state noted", [](World& w) { Move(w.blocks[1]); }, kAll, false},
+         {{"move, no state noted: the recorded state's board was empty", [](World& w) { Move(w.blocks[1]); }, 1, false},
           {"colour, no state noted", [](World& w) { Paint(w.blocks[1], 1); }, kAll, false},
           {"move, noted after edits left in the recorded state", [](World& w) { Move(w.blocks[2]); }, kUnchecked},
           {"move, noted", [](World& w) { Move(w.blocks[3]); }, 1}}},
@@ -165,8 +166,8 @@ const std::vector<Script>& Scripts() {
            [](World& w) { ModelBuilder::AddFlag(ModelBuilder::Faces(w.blocks[4])[0], "note"); }, 1},
           {"an id attribute: the block's tag changes", [](World& w) { api_set_id_attribute(w.blocks[5], 900005); },
            kAll},
-          {"an id attribute on a face: its tag changes",
-           [](World& w) { api_set_id_attribute(ModelBuilder::Faces(w.blocks[6])[1], 900016); }, kAll}}},
+          {"an id attribute on a face: its tag changes, its body's stays",
+           [](World& w) { api_set_id_attribute(ModelBuilder::Faces(w.blocks[6])[1], 900016); }, 1}}},
         {"hide and show",
          Source::Part,
          blocks,
@@ -264,7 +265,8 @@ const std::vector<Script>& Scripts() {
         {"a second renderer",
          Source::Part,
          blocks,
-         {{"move a block", [](World& w) { Move(w.blocks[7]); }, kAll}, {"nothing changed", [](World&) {}, kSkipped}}},
+         {{"move a block", [](World& w) { Move(w.blocks[7]); }, kAll}, {"nothing changed", [](World&) {}, kSkipped}},
+         true},
         {"passes where nothing changed",
          Source::Part,
          blocks,
@@ -351,23 +353,6 @@ std::vector<StepResult> RunScript(const Script& script) {
     return results;
 }
 
-/// Whether incremental passes redraw less than everything: a pass after moving one block of
-/// two redraws one.
-bool IncrementalPassesInEffect() {
-    ModelBuilder model;
-    model.Block(1, 1, 1);
-    BODY* moved = model.Block(1, 1, 1);
-    model.NoteState();
-    QELVizCore::SceneBuilder scene;
-    const std::unique_ptr<QuorViz::AQuorRenderer> renderer = MakeRenderer(Source::Part, model, scene);
-    renderer->SetIncrementalPasses(true);
-    renderer->Render();
-    Move(moved);
-    model.NoteState();
-    renderer->Render();
-    return renderer->GetRedrawnCount() < 2;
-}
-
 class IncrementalPassesTest : public KernelAccountedTest {};
 
 TEST_F(IncrementalPassesTest, EveryStepLeavesTheSceneAndAnswersOfAFullPass) {
@@ -383,7 +368,6 @@ TEST_F(IncrementalPassesTest, EveryStepLeavesTheSceneAndAnswersOfAFullPass) {
 }
 
 TEST_F(IncrementalPassesTest, APassRedrawsOnlyTheEntitiesItsStepChanged) {
-    if (!IncrementalPassesInEffect()) GTEST_SKIP() << "incremental passes redraw everything in this build";
     for (const Script& script : Scripts()) {
         SCOPED_TRACE(script.name);
         const std::vector<StepResult> results = RunScript(script);
