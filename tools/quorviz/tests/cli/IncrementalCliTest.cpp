@@ -3,7 +3,7 @@
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
 #include <gtest/gtest.h>
-#include <regex>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,30 +35,39 @@ const char* const kAdding = R"({"format": "quorviz-model/1", "entities": [
     [{"op": "add", "entity": {"kind": "point", "position": [9, 9, 9]}}, {"op": "delete", "target": "b"}],
     [{"op": "move", "target": "s", "translate": [1, 0, 0]}]]})";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
 }
 
 /// The pass lines of a run's output, without their times and redrawn counts.
 std::vector<std::string> PassLines(const std::string& out) {
     std::vector<std::string> passes;
-    for (const std::string& line : Lines(out)) {
-        if (line.rfind("pass ", 0) == 0)
-            passes.push_back(std::regex_replace(line, std::regex(" (redrawn=[0-9]+|ms=[0-9.]+)"), ""));
+    for (const std::string& line : Split(out, '\n')) {
+        if (line.rfind("pass ", 0) != 0) continue;
+        std::string kept;
+        for (const std::string& word : Split(line, ' ')) {
+            if (word.rfind("redrawn=", 0) != 0 && word.rfind("ms=", 0) != 0) kept += (kept.empty() ? "" : " ") + word;
+        }
+        passes.push_back(kept);
     }
     return passes;
 }
 
-/// The scene dump of `--tree` (up to the lines about written files) with the part container's id, an address of the
-/// run, left out.
+/// The scene dump of `--tree` (up to the lines about written files) with the part container's
+/// id, an address of the run, left out.
 std::string Tree(const std::string& out) {
     const std::size_t start = out.find("ROOT [");
-    const std::string tree = out.substr(start, out.find("wrote ", start) - start);
-    return std::regex_replace(tree, std::regex("PART \\[container id=[0-9]+"), "PART [");
+    std::string tree = out.substr(start, out.find("wrote ", start) - start);
+    const std::string part = "PART [container id=";
+    for (std::size_t at = tree.find(part); at != std::string::npos; at = tree.find(part, at + 1)) {
+        const std::size_t digits = at + part.size();
+        tree.erase(digits, tree.find_first_not_of("0123456789", digits) - digits);
+    }
+    return tree;
 }
 
 /// Both runs of one model file.
@@ -113,25 +122,34 @@ TEST_F(IncrementalCliTest, AddedEntitiesGiveTheSamePassesAndPicture) {
 
 TEST_F(IncrementalCliTest, OnlyIncrementalPassLinesSayWhatTheyRedrew) {
     const Runs runs = RenderBoth(kEdited);
-    for (const std::string& line : Lines(runs.full.out))
+    for (const std::string& line : Split(runs.full.out, '\n'))
         EXPECT_EQ(line.find("redrawn="), std::string::npos) << line;
-    const std::regex passLine("pass ([0-9]+): (rendered|skipped) entities=([0-9]+) bodies=[0-9]+ faces=[0-9]+ "
-                              "edges=[0-9]+ points=[0-9]+ redrawn=([0-9]+) ms=[0-9.]+");
+    const std::vector<std::string> keys = {"entities", "bodies", "faces", "edges", "points", "redrawn", "ms"};
     int passes = 0;
-    for (const std::string& line : Lines(runs.incremental.out)) {
+    for (const std::string& line : Split(runs.incremental.out, '\n')) {
         if (line.rfind("pass ", 0) != 0) continue;
         SCOPED_TRACE(line);
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, passLine));
+        // pass N: rendered|skipped entities=E bodies=B faces=F edges=D points=P redrawn=R ms=T
+        const std::vector<std::string> words = Split(line, ' ');
+        ASSERT_EQ(words.size(), 3 + keys.size());
+        std::map<std::string, std::string> values;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string& word = words[3 + i];
+            ASSERT_EQ(word.substr(0, keys[i].size() + 1), keys[i] + "=");
+            values[keys[i]] = word.substr(keys[i].size() + 1);
+        }
         ++passes;
-        const int redrawn = std::stoi(match[4]);
-        if (match[2] == "skipped") {
+        const int redrawn = std::stoi(values["redrawn"]);
+        const int entities = std::stoi(values["entities"]);
+        if (words[2] == "skipped") {
             EXPECT_EQ(redrawn, 0);
+        } else {
+            EXPECT_EQ(words[2], "rendered");
         }
-        if (match[1] == "1") {
-            EXPECT_EQ(redrawn, std::stoi(match[3])) << "the first pass draws every entity";
+        if (words[1] == "1:") {
+            EXPECT_EQ(redrawn, entities) << "the first pass draws every entity";
         }
-        EXPECT_LE(redrawn, std::stoi(match[3]));
+        EXPECT_LE(redrawn, entities);
     }
     EXPECT_EQ(passes, 8);
 }
