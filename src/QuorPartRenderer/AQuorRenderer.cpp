@@ -101,7 +101,9 @@ void AQuorRenderer::SetFaceOverrideColor(const QELVizCore::RGBAColor& color) {
 
 void AQuorRenderer::SetIncrementalPasses(bool on) {
     internals->incremental = on;
-    if (!on) internals->topLevel.clear();
+    if (on) return;
+    internals->topLevel.clear();
+    internals->extentParts.clear();
 }
 
 bool AQuorRenderer::GetIncrementalPasses() const { return internals->incremental; }
@@ -129,6 +131,7 @@ void AQuorRenderer::ClearAll() {
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
     internals->topLevel.clear();
     internals->plan = IncrementalPlan();
+    internals->walkedCount = -1;
     const std::lock_guard<std::mutex> records(internals->recordsLock);
     bodyRenderIds.clear();
     partRenderId = QELVizCore::RenderId();

@@ -6,6 +6,7 @@
 #include <QuorKernel/EntityList.h>
 #include <QuorKernel/History.h>
 #include <QuorViz/AQuorRenderer.h>
+#include <utility>
 
 namespace QuorViz {
 
@@ -78,6 +79,11 @@ void AQuorRenderer::postRender() {
         const BULLETIN_BOARD* board = state != nullptr ? state->bb() : nullptr;
         internals->topLevel.boardEmptyAtRecord = board == nullptr || board->start_bulletin() == nullptr;
         internals->topLevel.extent = GetGeometryBox();
+    }
+    // An incremental walk drew the list its change test counted.
+    if (internals->walkedCount >= 0) {
+        lastEntityCount = std::exchange(internals->walkedCount, -1);
+        return;
     }
     ENTITY_LIST entities;
     getEntitiesToRender(entities);

@@ -191,15 +191,18 @@ bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_L
     std::vector<char> gone(records.list.size(), 0);
     for (std::size_t at : plan.removed)
         gone[at] = 1;
+    plan.changed.insert(plan.added.begin(), plan.added.end());
     for (std::size_t at : changes.touched()) {
         if (gone[at] != 0) continue;
         const TopLevelRecord& record = records.list[at];
+        plan.changed.insert(record.entity);
         // A change of kind, id or visibility moves or empties the node: only a full pass is sure.
         if (bodyKindOf(record.entity) != record.kind || renderer.tagEntity(record.entity) != record.tag ||
             isHiddenByAttributes(record.entity) == record.shown)
             return false;
         if (record.shown) plan.redraw.push_back(at);
     }
+    plan.count = entities.count();
     plan.kind = IncrementalPlan::Kind::Partial;
     plan.owner = std::this_thread::get_id();
     renderer.internals->plan = std::move(plan);
@@ -243,9 +246,9 @@ bool AQuorRenderer::Private::applyPlan(AQuorRenderer& renderer, const Incrementa
     }
     for (std::size_t at : plan.redraw) {
         const TopLevelRecord& record = records.list[at];
-        if (!scene->ClearNode(record.path)) return false;
+        // Reopened first, then emptied: the scene finds the node once.
         const QELVizCore::ReopenContext node(scene, record.path);
-        if (!node.IsOK()) return false;
+        if (!node.IsOK() || !scene->ClearNode(record.path)) return false;
         drawContent(renderer, record.entity, record.kind);
         ++drawn;
     }
@@ -288,6 +291,7 @@ bool AQuorRenderer::Private::redrawChanges(AQuorRenderer& renderer) {
         if ((batch == nullptr || batch->IsOK()) && applyPlan(renderer, plan, added, drawn)) {
             recordList(records, plan, added);
             self.redrawn = drawn;
+            self.walkedCount = plan.count;
             return true;
         }
     }

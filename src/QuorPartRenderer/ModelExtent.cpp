@@ -11,6 +11,8 @@
 #include <QuorViz/HistoryStreamGuard.h>
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <unordered_map>
 
 namespace QuorViz {
 
@@ -68,9 +70,8 @@ private:
     bool empty = true;
 };
 
-/// Widens `box` by every vertex of every face mesh of `body`, placed by its owner's transform.
-/// The body's own box is merged only once all meshes were read.
-void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
+/// The box of every vertex of every face mesh of `body`, placed by its owner's transform.
+QELbox facetBodyExtent(FACET_BODY* body) {
     const QELtransf placement = get_owner_transf(body);
     const bool unmoved = movesNoPoint(placement);
     PointBounds bounds;
@@ -88,33 +89,47 @@ void addFacetBodyExtent(FACET_BODY* body, QELbox& box) {
             bounds.add(QELposition(xyz[0], xyz[1], xyz[2]) * placement);
         }
     }
-    box |= bounds.box();
+    return bounds.box();
 }
 
 /// Widens `box` by the kernel's box of `entity` unless the call fails or the box is degenerate.
-void addEntityExtent(ENTITY* entity, QELbox& box) {
+/// The kernel's box of `entity` as its contribution, unless the call fails or the box is
+/// degenerate.
+void addEntityExtent(ENTITY* entity, ExtentPart& part) {
     QELposition low;
     QELposition high;
     if (!api_get_entity_box(entity, low, high, nullptr, nullptr).ok()) return;
-    if ((high - low).len() > degenerateDiagonal) box |= QELbox(low, high);
+    if ((high - low).len() <= degenerateDiagonal) return;
+    part.box = QELbox(low, high);
+    part.widens = true;
 }
 
-/// One entity's contribution, trapped so that a kernel error ends only this entity's part. The
-/// outcome goes to the kernel's problem list, after the bulletin-board update when it is good;
-/// a hidden entity skips both.
-void addShownExtent(ENTITY* entity, QELbox& box) {
+/// One entity's contribution, trapped so that a kernel error ends only this entity's part, and
+/// added to `box`. The outcome goes to the kernel's problem list, after the bulletin-board
+/// update when it is good; a hidden entity skips both. The part is `known` when the block ended
+/// well (a hidden entity's contributes nothing).
+ExtentPart addShownExtent(ENTITY* entity, QELbox& box) {
+    ExtentPart part;
     bool hidden = false;
     outcome result = trapKernelErrors([&] {
         hidden = isHiddenByAttributes(entity);
         if (hidden) return;
-        if (is_FACET_BODY(entity))
-            addFacetBodyExtent(static_cast<FACET_BODY*>(entity), box);
-        else
-            addEntityExtent(entity, box);
+        if (is_FACET_BODY(entity)) {
+            part.box = facetBodyExtent(static_cast<FACET_BODY*>(entity));
+            part.widens = true;
+        } else {
+            addEntityExtent(entity, part);
+        }
+        if (part.widens) box |= part.box;
     });
-    if (hidden) return;
+    if (hidden) {
+        part.known = true;
+        return part;
+    }
     if (result.ok()) update_from_bb();
+    part.known = result.ok();
     problems_list_prop::process_result(result, 1);
+    return part;
 }
 
 } // namespace
@@ -124,15 +139,72 @@ bool AQuorRenderer::computeTessParams() {
     getHistoryStreamImpl(stream);
     const HistoryStreamGuard streamGuard(stream);
 
-    ENTITY_LIST entities;
-    getEntitiesToRender(entities);
     QELbox box;
-    entities.init();
-    while (ENTITY* entity = entities.next()) {
-        if (!takesNoExtent(entity)) addShownExtent(entity, box);
+    if (!Private::extentFromParts(*this, box)) {
+        // With incremental passes on, each entity's part is kept for the passes that follow.
+        std::unordered_map<const ENTITY*, ExtentPart>* parts =
+            internals->incremental ? &internals->extentParts : nullptr;
+        if (parts != nullptr) parts->clear();
+        ENTITY_LIST entities;
+        getEntitiesToRender(entities);
+        entities.init();
+        while (ENTITY* entity = entities.next()) {
+            if (takesNoExtent(entity)) continue;
+            const ExtentPart part = addShownExtent(entity, box);
+            if (parts != nullptr && part.known) parts->insert_or_assign(entity, part);
+        }
     }
     publishGeometryBox(box);
     return true;
+}
+
+bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& box) {
+    Private& self = *renderer.internals;
+    const IncrementalPlan& plan = self.plan;
+    TopLevelRecords& records = self.topLevel;
+    if (!self.incremental || plan.kind != IncrementalPlan::Kind::Partial || plan.owner != std::this_thread::get_id() ||
+        !records.usable)
+        return false;
+    // The same parts merged in the same order as a walk over the list would merge them: the
+    // entities the plan redraws or adds are asked again, the others give the part they keep.
+    const auto merge = [&](ENTITY* entity, ExtentPart& part, bool changed) {
+        if (takesNoExtent(entity)) return;
+        if (changed || !part.known)
+            part = addShownExtent(entity, box);
+        else if (part.widens)
+            box |= part.box;
+    };
+    if (plan.order.empty()) {
+        // The list is the records': walk them in order, the redrawn ones (sorted) among them.
+        auto redrawn = plan.redraw.begin();
+        for (std::size_t at = 0; at < records.list.size(); ++at) {
+            const bool changed = redrawn != plan.redraw.end() && *redrawn == at;
+            if (changed) ++redrawn;
+            merge(records.list[at].entity, records.list[at].extent, changed);
+        }
+        return true;
+    }
+    // The list changed: new entities' parts wait in extentParts for their records.
+    self.extentParts.clear();
+    for (ENTITY* entity : plan.order) {
+        const auto record = records.index.find(entity);
+        if (record != records.index.end()) {
+            TopLevelRecord& kept = records.list[record->second];
+            merge(entity, kept.extent, plan.changed.count(entity) != 0);
+        } else {
+            merge(entity, self.extentParts[entity], true);
+        }
+    }
+    return true;
+}
+
+ExtentPart AQuorRenderer::Private::takeExtentPart(AQuorRenderer& renderer, const ENTITY* entity) {
+    std::unordered_map<const ENTITY*, ExtentPart>& parts = renderer.internals->extentParts;
+    const auto part = parts.find(entity);
+    if (part == parts.end()) return ExtentPart();
+    const ExtentPart taken = part->second;
+    parts.erase(part);
+    return taken;
 }
 
 void AQuorRenderer::publishGeometryBox(const QELbox& box) {

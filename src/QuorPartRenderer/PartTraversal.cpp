@@ -19,8 +19,7 @@ void AQuorRenderer::Private::flagView(QELVizCore::SceneBuilder* scene) {
     if (view != nullptr) view->SetViewFlag(true);
 }
 
-bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool wantPath,
-                                          TopLevelRecord& record) {
+bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool keep, TopLevelRecord& record) {
     QELVizCore::SceneBuilder* scene = renderer.getSceneBuilder();
     record.entity = entity;
     record.tag = renderer.tagEntity(entity);
@@ -28,8 +27,9 @@ bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entit
     record.kind = bodyKindOf(entity);
     const QELVizCore::BodyContext node(scene, record.tag, sceneText(nodeNameOf(record.kind)));
     if (!node.IsOK()) return false;
+    if (keep) record.extent = takeExtentPart(renderer, entity);
     if (!record.shown) {
-        if (wantPath) scene->GetCurrentRenderId(record.path);
+        if (keep) scene->GetCurrentRenderId(record.path);
         return true;
     }
     if (scene->GetCurrentRenderId(record.path))
@@ -91,6 +91,7 @@ bool AQuorRenderer::renderQUORPart() {
     }
     internals->redrawn = drawn;
     if (keep && complete) internals->topLevel.assign(std::move(kept));
+    std::unordered_map<const ENTITY*, ExtentPart>().swap(internals->extentParts); // all taken or stale
     return true;
 }
 

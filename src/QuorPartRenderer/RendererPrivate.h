@@ -3,6 +3,7 @@
 #include <QuorViz/AQuorRenderer.h>
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
 
 namespace QuorViz {
 
@@ -30,11 +31,18 @@ struct AQuorRenderer::Private {
     /// test planned for the walk. Both under `renderLock`; ClearAll forgets them.
     TopLevelRecords topLevel;
     IncrementalPlan plan;
+    /// While incremental passes are on: the parts of the extent that the extent step found for
+    /// entities without a record yet (every entity in a full pass, the added ones in an
+    /// incremental one), taken into their records by the walk (ModelExtent.cpp); and the number
+    /// of entities to render of an incremental walk, for postRender (-1: count them).
+    std::unordered_map<const ENTITY*, ExtentPart> extentParts;
+    int walkedCount = -1;
 
     /// Opens the body-level node of `entity` in the current node and, when it is shown, records
-    /// its path and draws it with the step of its kind. `record` gets what was drawn (its path
-    /// only when shown or `wantPath`). False when the node did not open.
-    static bool drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool wantPath, TopLevelRecord& record);
+    /// its path and draws it with the step of its kind. `record` gets what was drawn; with `keep`
+    /// (incremental passes) also a hidden entity's path and the entity's part of the extent.
+    /// False when the node did not open.
+    static bool drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool keep, TopLevelRecord& record);
     /// Draws a shown entity into its body-level node, the current node, by the step of its kind.
     static void drawContent(AQuorRenderer& renderer, ENTITY* entity, BodyKind kind);
     /// Tells the host's view that a pass is filling the scene.
@@ -44,6 +52,13 @@ struct AQuorRenderer::Private {
     /// render and the active state, plans an incremental walk and returns true, or returns
     /// false when only a full pass can be sure to match the model.
     static bool planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, DELTA_STATE* current);
+    /// (ModelExtent.cpp) The extent of a pass with this thread's partial plan: the kept parts
+    /// of unchanged entities and fresh ones of the others, merged in list order into `box`.
+    /// False, `box` untouched, when there is no such plan.
+    static bool extentFromParts(AQuorRenderer& renderer, QELbox& box);
+    /// (ModelExtent.cpp) The part of the extent this pass's extent step found for `entity`,
+    /// taken out of extentParts; unknown when there is none.
+    static ExtentPart takeExtentPart(AQuorRenderer& renderer, const ENTITY* entity);
     /// Marks the walk of this pass as a full one (after the change test's ClearAll).
     static void planFull(AQuorRenderer& renderer);
     /// Removes, redraws in place and adds the body-level nodes of a partial plan; the records

@@ -18,6 +18,15 @@ enum class BodyKind { FacetBody, Body, Wcs, Free, Owned };
 BodyKind bodyKindOf(ENTITY* entity);
 const char* nodeNameOf(BodyKind kind);
 
+/// One entity's part of the extent as the last extent step found it, kept while incremental
+/// passes are on so that an unchanged entity need not be asked again. `known`: its block ended
+/// well; `widens`: it adds `box` (a hidden entity, a failed or degenerate box add nothing).
+struct ExtentPart {
+    QELbox box;
+    bool widens = false;
+    bool known = false;
+};
+
 /// One entity to render as the last pass drew it: its body-level node's id and path, and
 /// whether it was shown (a hidden one has an empty node).
 struct TopLevelRecord {
@@ -26,6 +35,7 @@ struct TopLevelRecord {
     BodyKind kind = BodyKind::Owned;
     bool shown = false;
     QELVizCore::RenderId path;
+    ExtentPart extent; ///< its part of the extent of the last pass
 };
 
 /// The entities to render of the last pass, in list order, kept while incremental passes are
@@ -54,10 +64,12 @@ struct IncrementalPlan {
     enum class Kind { None, Full, Partial };
     Kind kind = Kind::None;
     std::thread::id owner;
-    std::vector<std::size_t> redraw;  ///< places in the records of shown entities to redraw
-    std::vector<std::size_t> removed; ///< places in the records of entities no longer to render
-    std::vector<ENTITY*> added;       ///< entities to render that have no record, in list order
-    std::vector<ENTITY*> order;       ///< the entities to render, when the list changed
+    std::vector<std::size_t> redraw;           ///< places in the records of shown entities to redraw
+    std::vector<std::size_t> removed;          ///< places in the records of entities no longer to render
+    std::vector<ENTITY*> added;                ///< entities to render that have no record, in list order
+    std::vector<ENTITY*> order;                ///< the entities to render, when the list changed
+    std::unordered_set<const ENTITY*> changed; ///< entities with a change: their extent is asked again
+    int count = 0;                             ///< the number of entities to render
 };
 
 } // namespace QuorViz
