@@ -192,7 +192,9 @@ protected:
     /// others from the kernel's box unless degenerate), each under a kernel error trap whose
     /// outcome goes to the kernel's problem list, all under a HistoryStreamGuard of the
     /// model's stream; then publishes it (publishGeometryBox). Always true. Called by Render
-    /// before `renderLock`, so it takes no lock but the extent lock.
+    /// before `renderLock`, so it takes no lock but the extent lock; with incremental passes on,
+    /// it also takes `renderLock` to read the pass's plan and keep each entity's part of the
+    /// extent (no host code runs under it there).
     bool computeTessParams();
 
     // -- 4. The walk (PartTraversal.cpp). Render runs it under `renderLock`, inside the

@@ -1,3 +1,4 @@
+#include "CriticalSectionScope.h"
 #include "KernelErrorTrap.h"
 #include "NamedAttributes.h"
 #include "RendererPrivate.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace QuorViz {
 
@@ -140,19 +142,29 @@ bool AQuorRenderer::computeTessParams() {
     const HistoryStreamGuard streamGuard(stream);
 
     QELbox box;
-    if (!Private::extentFromParts(*this, box)) {
-        // With incremental passes on, each entity's part is kept for the passes that follow.
-        std::unordered_map<const ENTITY*, ExtentPart>* parts =
-            internals->incremental ? &internals->extentParts : nullptr;
-        if (parts != nullptr) parts->clear();
-        ENTITY_LIST entities;
-        getEntitiesToRender(entities);
-        entities.init();
-        while (ENTITY* entity = entities.next()) {
-            if (takesNoExtent(entity)) continue;
-            const ExtentPart part = addShownExtent(entity, box);
-            if (parts != nullptr && part.known) parts->insert_or_assign(entity, part);
+    if (internals->incremental) {
+        // The plan and the records are the pass's and ClearAll's, under `renderLock`; the kept
+        // parts are merged under it (kernel calls only, no host code).
+        const CriticalSectionScope lock(renderLock);
+        if (Private::extentFromParts(*this, box)) {
+            publishGeometryBox(box);
+            return true;
         }
+    }
+    // With incremental passes on, each entity's part is kept for the walk of this pass.
+    std::unordered_map<const ENTITY*, ExtentPart> parts;
+    ENTITY_LIST entities;
+    getEntitiesToRender(entities);
+    entities.init();
+    while (ENTITY* entity = entities.next()) {
+        if (takesNoExtent(entity)) continue;
+        const ExtentPart part = addShownExtent(entity, box);
+        if (internals->incremental && part.known) parts.insert_or_assign(entity, part);
+    }
+    if (internals->incremental) {
+        const CriticalSectionScope lock(renderLock);
+        internals->extentParts = std::move(parts);
+        internals->extentPartsOwner = std::this_thread::get_id();
     }
     publishGeometryBox(box);
     return true;
@@ -186,6 +198,7 @@ bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& bo
     }
     // The list changed: new entities' parts wait in extentParts for their records.
     self.extentParts.clear();
+    self.extentPartsOwner = std::this_thread::get_id();
     for (ENTITY* entity : plan.order) {
         const auto record = records.index.find(entity);
         if (record != records.index.end()) {
@@ -200,6 +213,7 @@ bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& bo
 
 ExtentPart AQuorRenderer::Private::takeExtentPart(AQuorRenderer& renderer, const ENTITY* entity) {
     std::unordered_map<const ENTITY*, ExtentPart>& parts = renderer.internals->extentParts;
+    if (renderer.internals->extentPartsOwner != std::this_thread::get_id()) return ExtentPart();
     const auto part = parts.find(entity);
     if (part == parts.end()) return ExtentPart();
     const ExtentPart taken = part->second;

@@ -3,6 +3,7 @@
 #include <QuorViz/AQuorRenderer.h>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace QuorViz {
@@ -36,6 +37,7 @@ struct AQuorRenderer::Private {
     /// incremental one), taken into their records by the walk (ModelExtent.cpp); and the number
     /// of entities to render of an incremental walk, for postRender (-1: count them).
     std::unordered_map<const ENTITY*, ExtentPart> extentParts;
+    std::thread::id extentPartsOwner; ///< the thread whose extent step found them
     int walkedCount = -1;
 
     /// Opens the body-level node of `entity` in the current node and, when it is shown, records
@@ -54,7 +56,7 @@ struct AQuorRenderer::Private {
     static bool planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, DELTA_STATE* current);
     /// (ModelExtent.cpp) The extent of a pass with this thread's partial plan: the kept parts
     /// of unchanged entities and fresh ones of the others, merged in list order into `box`.
-    /// False, `box` untouched, when there is no such plan.
+    /// False, `box` untouched, when there is no such plan. Under `renderLock`.
     static bool extentFromParts(AQuorRenderer& renderer, QELbox& box);
     /// (ModelExtent.cpp) The part of the extent this pass's extent step found for `entity`,
     /// taken out of extentParts; unknown when there is none.
