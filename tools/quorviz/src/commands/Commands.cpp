@@ -250,7 +250,7 @@ int RunPick(const PickOptions& options, std::ostream& out, std::ostream& err) {
         QELVizCore::RenderId node;
         if (options.entity) {
             const QELVizCore::EntityId entity = ParseEntityArgument(*options.entity, session.Model(), partId);
-            out << "asked: " << FormatEntityId(entity) << "\n";
+            out << "asked: " << FormatEntityId(entity, partId) << "\n";
             if (!renderer.Convert(entity, node) || node.Length() == 0) {
                 out << "render id: none ("
                     << MissingNodeReason(renderer, entity, session.Model(), session.Scene().Root(), partId) << ")\n";

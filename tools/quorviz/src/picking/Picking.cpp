@@ -150,7 +150,7 @@ std::string DescribeNode(QELVizCore::ARenderer& renderer, const QELVizCore::Rend
     std::string out;
     QELVizCore::EntityId entity;
     renderer.Convert(node, entity);
-    out += "entity id: " + FormatEntityId(entity) + "\n";
+    out += "entity id: " + FormatEntityId(entity, partId) + "\n";
 
     QELVizCore::RenderId* nodes = nullptr;
     int count = 0;

@@ -54,9 +54,12 @@ std::optional<QELVizCore::RenderId> ParseRenderId(const std::string& text, std::
     return id;
 }
 
-std::string FormatEntityId(const QELVizCore::EntityId& id) {
-    return "first=" + std::to_string(id.GetFirstId()) + " type=" + std::to_string(static_cast<int>(id.GetType())) +
-           " second=" + std::to_string(id.GetSecondId());
+std::string FormatEntityId(const QELVizCore::EntityId& id, std::uint64_t partId) {
+    const auto text = [partId](std::uint64_t value) {
+        return value == partId && partId != 0 ? std::string("part") : std::to_string(value);
+    };
+    return "first=" + text(id.GetFirstId()) + " type=" + std::to_string(static_cast<int>(id.GetType())) +
+           " second=" + text(id.GetSecondId());
 }
 
 } // namespace QuorVizTool

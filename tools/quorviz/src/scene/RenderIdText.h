@@ -15,8 +15,9 @@ std::string FormatRenderId(const QELVizCore::RenderId& id, std::uint64_t partId)
 /// not a render id.
 std::optional<QELVizCore::RenderId> ParseRenderId(const std::string& text, std::uint64_t partId);
 
-/// "first=17 type=10002 second=12".
-std::string FormatEntityId(const QELVizCore::EntityId& id);
+/// "first=17 type=10002 second=12"; an id equal to `partId` (the part's, an address) is written
+/// "part", as in render ids.
+std::string FormatEntityId(const QELVizCore::EntityId& id, std::uint64_t partId);
 
 /// A whole decimal number of 64 bits, or empty.
 std::optional<std::uint64_t> ParseUnsigned(const std::string& text);

@@ -4,6 +4,8 @@
 #include <QELVizCore/SceneDump.h>
 #include <QELVizCore/UString.h>
 #include <algorithm>
+#include <ios>
+#include <sstream>
 #include <vector>
 
 namespace QuorVizTool {
@@ -60,7 +62,9 @@ void DumpInto(std::string& out, const SceneNode& node, int depth, const std::set
         out += text;
 }
 
-std::string Answer(bool found, const EntityId& entity) { return found ? FormatEntityId(entity) : "none"; }
+std::string Answer(bool found, const EntityId& entity, std::uint64_t partId) {
+    return found ? FormatEntityId(entity, partId) : "none";
+}
 
 std::string Answer(bool found, const RenderId& path, std::uint64_t partId) {
     return found ? FormatRenderId(path, partId) : "none";
@@ -81,13 +85,16 @@ std::string ExtentAnswer(const QELVizCore::ARenderer& renderer) {
     float box[6], centre[3];
     renderer.GetGeometryBox(box);
     renderer.GetGeometryCenter(centre);
-    std::string text = "box";
+    // Exact: hexadecimal floats tell every bit apart.
+    std::ostringstream text;
+    text << std::hexfloat << "box";
     for (float value : box)
-        text += " " + std::to_string(value);
-    text += " centre";
+        text << " " << value;
+    text << " centre";
     for (float value : centre)
-        text += " " + std::to_string(value);
-    return text + " radius " + std::to_string(renderer.GetGeometryRadius());
+        text << " " << value;
+    text << " radius " << renderer.GetGeometryRadius();
+    return text.str();
 }
 
 } // namespace
@@ -113,12 +120,12 @@ std::string FirstAnswerDifference(const SceneNode& root, QELVizCore::ARenderer& 
         EntityId entityA, entityB;
         const bool foundA = a.Convert(path, entityA);
         const bool foundB = b.Convert(path, entityB);
-        compare("the entity of " + node, Answer(foundA, entityA), Answer(foundB, entityB));
+        compare("the entity of " + node, Answer(foundA, entityA, partId), Answer(foundB, entityB, partId));
         if (foundA && foundB) {
             RenderId backA, backB;
             const bool backFoundA = a.Convert(entityA, backA);
             const bool backFoundB = b.Convert(entityB, backB);
-            compare("the node of " + FormatEntityId(entityA), Answer(backFoundA, backA, partId),
+            compare("the node of " + FormatEntityId(entityA, partId), Answer(backFoundA, backA, partId),
                     Answer(backFoundB, backB, partId));
         }
         compare("the tooltip of " + node, QELVizCore::ToUtf8(a.GetToolTip(path)),

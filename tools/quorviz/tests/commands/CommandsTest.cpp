@@ -114,6 +114,15 @@ TEST_F(CommandsTest, PickAnswersForAnEntityAndForItsNode) {
     EXPECT_EQ(byNode.str(), body);
 }
 
+TEST_F(CommandsTest, ThePartIsNamedPartNotByItsAddress) {
+    PickOptions options;
+    options.model = folder.Write("good.json", kGoodModel);
+    options.entity = "part";
+    ASSERT_EQ(RunPick(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "asked: first=part type=40000 second=part\nrender id: 0/part\n"
+                         "entity id: first=part type=40000 second=part\nhighlight: 0/part\ntooltip: Unknown\n");
+}
+
 TEST_F(CommandsTest, EveryMissIsNoneWithItsReasonAndStatusOne) {
     const std::string model = folder.Write("free.json", R"({"format": "quorviz-model/1", "entities": [
         {"name": "blk", "kind": "block", "size": [4, 3, 2], "id": 40},
