@@ -151,6 +151,28 @@ TEST_F(IncrementalPlanningTest, CoordinateSystemsAndSecondRenderersTakeFullPasse
     EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
 }
 
+TEST_F(IncrementalPlanningTest, AListedEntityOfAnotherEntityIsCheckedAtEveryPass) {
+    // A face listed on its own draws an empty node of its own id; a change of its attributes is
+    // posted for its body, which the list holds too.
+    ModelBuilder model;
+    BODY* block = model.Block(1, 1, 1);
+    FACE* face = ModelBuilder::Faces(block).front();
+    model.AddToModel(face);
+    model.NoteState();
+    QELVizCore::RenderId parent;
+    QELVizCore::SceneBuilder scene, fresh;
+    ListProbe renderer(&model.List(), &scene, &parent);
+    renderer.SetIncrementalPasses(true);
+    ASSERT_TRUE(renderer.Render());
+    ASSERT_TRUE(api_set_id_attribute(face, 900).ok());
+    model.NoteState();
+    ASSERT_TRUE(renderer.Render());
+    EXPECT_EQ(renderer.GetRedrawnCount(), 2); // full: the face's node takes its new id
+    ListProbe full(&model.List(), &fresh, &parent);
+    ASSERT_TRUE(full.Render());
+    EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+}
+
 TEST_F(IncrementalPlanningTest, RedrawEndedByAnExceptionIsFollowedByAFullPass) {
     KernelFaultScope faults;
     QELVizCore::DebugCapture debug;

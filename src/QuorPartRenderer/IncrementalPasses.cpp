@@ -191,17 +191,21 @@ bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_L
     std::vector<char> gone(records.list.size(), 0);
     for (std::size_t at : plan.removed)
         gone[at] = 1;
+    // A change of kind, id or visibility moves or empties the node: only a full pass is sure.
+    const auto stillAsRecorded = [&renderer](const TopLevelRecord& record) {
+        return bodyKindOf(record.entity) == record.kind && renderer.tagEntity(record.entity) == record.tag &&
+               isHiddenByAttributes(record.entity) != record.shown;
+    };
     plan.changed.insert(plan.added.begin(), plan.added.end());
     for (std::size_t at : changes.touched()) {
         if (gone[at] != 0) continue;
         const TopLevelRecord& record = records.list[at];
         plan.changed.insert(record.entity);
-        // A change of kind, id or visibility moves or empties the node: only a full pass is sure.
-        if (bodyKindOf(record.entity) != record.kind || renderer.tagEntity(record.entity) != record.tag ||
-            isHiddenByAttributes(record.entity) == record.shown)
-            return false;
+        if (!stillAsRecorded(record)) return false;
         if (record.shown) plan.redraw.push_back(at);
     }
+    for (std::size_t at : records.owned)
+        if (gone[at] == 0 && !stillAsRecorded(records.list[at])) return false;
     plan.count = entities.count();
     plan.kind = IncrementalPlan::Kind::Partial;
     plan.owner = std::this_thread::get_id();

@@ -30,6 +30,7 @@ void TopLevelRecords::clear() {
     list.clear();
     index.clear();
     tags.clear();
+    owned.clear();
     shownWcs = 0;
     extent = QELbox();
     boardEmptyAtRecord = false;
@@ -40,6 +41,7 @@ void TopLevelRecords::assign(std::vector<TopLevelRecord> records) {
     list = std::move(records);
     index.clear();
     tags.clear();
+    owned.clear();
     shownWcs = 0;
     usable = true;
     index.reserve(list.size());
@@ -49,6 +51,7 @@ void TopLevelRecords::assign(std::vector<TopLevelRecord> records) {
         const bool fresh = index.emplace(record.entity, at).second && tags.insert(record.tag).second;
         if (!fresh || record.path.Length() == 0) usable = false;
         if (record.shown && record.kind == BodyKind::Wcs) ++shownWcs;
+        if (record.kind == BodyKind::Owned) owned.push_back(at);
     }
 }
 

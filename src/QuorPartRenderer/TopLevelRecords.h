@@ -45,6 +45,9 @@ struct TopLevelRecords {
     std::vector<TopLevelRecord> list;
     std::unordered_map<const ENTITY*, std::size_t> index; ///< entity -> its place in `list`
     std::unordered_set<std::uint64_t> tags;
+    /// Places of entities that belong to another entity: the bulletins of their attributes
+    /// name that owner, so their ids and visibility are checked at every incremental pass.
+    std::vector<std::size_t> owned;
     std::size_t shownWcs = 0;        ///< shown coordinate systems, whose glyph follows the extent
     QELbox extent;                   ///< the extent the pass drew with
     bool boardEmptyAtRecord = false; ///< the recorded state had no bulletin yet when recorded
