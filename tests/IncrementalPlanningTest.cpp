@@ -173,6 +173,29 @@ TEST_F(IncrementalPlanningTest, AListedEntityOfAnotherEntityIsCheckedAtEveryPass
     EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
 }
 
+TEST_F(IncrementalPlanningTest, ACollectionThatLeavesTheListMakesThePassFull) {
+    // The collection keeps its member out of the scene; once the host drops it from its list,
+    // the member is rendered where the list holds it, which only a full pass puts right.
+    ModelBuilder model;
+    model.Block(1, 1, 1);
+    BODY* member = model.Block(2, 2, 2);
+    model.Block(3, 3, 3);
+    QELCOLLECTION* collection = model.Collection({member});
+    ModelBuilder::AddInteger(collection, "ATTRIB_XQUOR_GROUP_TYPE", 3);
+    model.NoteState();
+    QELVizCore::RenderId parent;
+    QELVizCore::SceneBuilder scene, fresh;
+    ListProbe renderer(&model.List(), &scene, &parent);
+    renderer.SetIncrementalPasses(true);
+    ASSERT_TRUE(renderer.Render());
+    model.List().remove(collection);
+    ASSERT_TRUE(renderer.Render());
+    EXPECT_EQ(renderer.GetRedrawnCount(), 3);
+    ListProbe full(&model.List(), &fresh, &parent);
+    ASSERT_TRUE(full.Render());
+    EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+}
+
 TEST_F(IncrementalPlanningTest, RedrawEndedByAnExceptionIsFollowedByAFullPass) {
     KernelFaultScope faults;
     QELVizCore::DebugCapture debug;

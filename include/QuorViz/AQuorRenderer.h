@@ -79,13 +79,14 @@ public:
     /// to, removes the nodes of those that went and adds nodes (after the others) for those
     /// that came; nothing else is faceted or drawn. It falls back to a full pass whenever it
     /// cannot be sure: no usable record of the last pass, the recorded state not on the active
-    /// state's chain of partners, changes made in the recorded state after it was recorded,
-    /// the model going from empty to not empty or back, a changed collection or group, a
-    /// change in which entities are shown or of their ids, a coordinate system shown while the
-    /// extent changed, a second renderer, or a change not attributed to a shown top-level
-    /// entity. The scene and the records then equal those of a full pass over the same model,
-    /// except that nodes added after the others may stand elsewhere in a full pass's order.
-    /// Needs the scene builder's ReopenContext. Set while no other thread uses the renderer.
+    /// state's chain of partners, changes posted in the recorded state after it was recorded
+    /// when it already held some, the model going from empty to not empty or back, a
+    /// collection or group that changed, came or went, a change in which entities are shown or
+    /// of their ids, a coordinate system shown while the extent changed, a second renderer, or
+    /// a change not attributed to a shown top-level entity. The scene and the records then
+    /// equal those of a full pass over the same model, except that nodes added after the
+    /// others may stand elsewhere in a full pass's order. Needs the scene builder's
+    /// ReopenContext. Set while no other thread uses the renderer.
     void SetIncrementalPasses(bool on);
     /// Whether incremental passes are on.
     bool GetIncrementalPasses() const;

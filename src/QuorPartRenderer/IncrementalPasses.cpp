@@ -183,9 +183,13 @@ bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_L
     for (const ENTITY* stray : changes.strays())
         if (added.count(stray) == 0) return false; // a change to nothing this renderer draws
     std::unordered_set<std::uint64_t> addedTags;
+    // A collection or group that comes or goes can change which entities are rendered.
+    const auto isContainer = [](const ENTITY* entity) { return is_QELCOLLECTION(entity) || is_QELGROUP(entity); };
+    for (std::size_t at : plan.removed)
+        if (records.list[at].container) return false; // recorded: the entity may be gone
     for (ENTITY* entity : plan.added) {
         const std::uint64_t tag = renderer.tagEntity(entity);
-        if (records.tags.count(tag) != 0 || !addedTags.insert(tag).second) return false;
+        if (isContainer(entity) || records.tags.count(tag) != 0 || !addedTags.insert(tag).second) return false;
     }
 
     std::vector<char> gone(records.list.size(), 0);

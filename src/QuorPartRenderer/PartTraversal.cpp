@@ -25,6 +25,7 @@ bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entit
     record.tag = renderer.tagEntity(entity);
     record.shown = !isHiddenByAttributes(entity);
     record.kind = bodyKindOf(entity);
+    record.container = is_QELCOLLECTION(entity) || is_QELGROUP(entity);
     const QELVizCore::BodyContext node(scene, record.tag, sceneText(nodeNameOf(record.kind)));
     if (!node.IsOK()) return false;
     if (keep) record.extent = takeExtentPart(renderer, entity);

@@ -34,6 +34,7 @@ struct TopLevelRecord {
     std::uint64_t tag = 0;
     BodyKind kind = BodyKind::Owned;
     bool shown = false;
+    bool container = false; ///< a collection or a group
     QELVizCore::RenderId path;
     ExtentPart extent; ///< its part of the extent of the last pass
 };
