@@ -1,3 +1,4 @@
+#include "support/BoxAssertions.h"
 #include "support/Concurrently.h"
 #include "support/CountingRenderer.h"
 #include "support/KernelAccounting.h"
@@ -171,6 +172,16 @@ TEST_F(IncrementalPlanningTest, AListedEntityOfAnotherEntityIsCheckedAtEveryPass
     ListProbe full(&model.List(), &fresh, &parent);
     ASSERT_TRUE(full.Render());
     EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+
+    // Its part of the extent follows its body's placement, also with the body hidden.
+    ModelBuilder::AddInteger(block, "ATTRIB_XQUOR_SHOW", 0);
+    model.NoteState();
+    ASSERT_TRUE(renderer.Render());
+    ModelBuilder::Translate(block, QELvector(10, 0, 0));
+    model.NoteState();
+    ASSERT_TRUE(renderer.Render());
+    ASSERT_TRUE(full.Render());
+    EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), full.GetGeometryBox(), 0.0));
 }
 
 TEST_F(IncrementalPlanningTest, ACollectionThatLeavesTheListMakesThePassFull) {

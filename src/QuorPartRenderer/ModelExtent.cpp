@@ -178,7 +178,8 @@ bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& bo
         !records.usable)
         return false;
     // The same parts merged in the same order as a walk over the list would merge them: the
-    // entities the plan redraws or adds are asked again, the others give the part they keep.
+    // entities the plan redraws or adds are asked again, and so are listed entities of other
+    // entities (their box follows their owner's placement); the others give the part they keep.
     const auto merge = [&](ENTITY* entity, ExtentPart& part, bool changed) {
         if (takesNoExtent(entity)) return;
         if (changed || !part.known)
@@ -192,7 +193,8 @@ bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& bo
         for (std::size_t at = 0; at < records.list.size(); ++at) {
             const bool changed = redrawn != plan.redraw.end() && *redrawn == at;
             if (changed) ++redrawn;
-            merge(records.list[at].entity, records.list[at].extent, changed);
+            TopLevelRecord& record = records.list[at];
+            merge(record.entity, record.extent, changed || record.kind == BodyKind::Owned);
         }
         return true;
     }
@@ -203,7 +205,7 @@ bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& bo
         const auto record = records.index.find(entity);
         if (record != records.index.end()) {
             TopLevelRecord& kept = records.list[record->second];
-            merge(entity, kept.extent, plan.changed.count(entity) != 0);
+            merge(entity, kept.extent, plan.changed.count(entity) != 0 || kept.kind == BodyKind::Owned);
         } else {
             merge(entity, self.extentParts[entity], true);
         }
