@@ -234,9 +234,7 @@ void recordList(TopLevelRecords& records, const IncrementalPlan& plan,
         list.push_back(record != records.index.end() ? std::move(records.list[record->second])
                                                      : std::move(added.at(entity)));
     }
-    const QELbox extent = records.extent;
     records.assign(std::move(list));
-    records.extent = extent;
 }
 
 } // namespace

@@ -38,11 +38,8 @@ void TopLevelRecords::clear() {
 }
 
 void TopLevelRecords::assign(std::vector<TopLevelRecord> records) {
+    clear();
     list = std::move(records);
-    index.clear();
-    tags.clear();
-    owned.clear();
-    shownWcs = 0;
     usable = true;
     index.reserve(list.size());
     tags.reserve(list.size());

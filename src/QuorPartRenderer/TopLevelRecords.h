@@ -56,8 +56,9 @@ struct TopLevelRecords {
 
     /// Forgets everything; not usable.
     void clear();
-    /// Replaces the list and rebuilds the index, the ids and the counts; usable when every
-    /// record has a path and no entity or id repeats.
+    /// Forgets everything, then takes the list and builds the index, the ids and the counts;
+    /// usable when every record has a path and no entity or id repeats. The state's board and
+    /// the extent are postRender's to note.
     void assign(std::vector<TopLevelRecord> records);
 };
 
