@@ -38,6 +38,15 @@ struct PlacedBlocks {
         return fresh.Dump();
     }
 
+    /// The pass after an edit (noted as a state first, unless `note` is false): it must render
+    /// and leave the scene of a fresh full pass. The entities it drew.
+    int PassAfterEdit(bool note = true) {
+        if (note) model.NoteState();
+        EXPECT_TRUE(renderer.Render());
+        EXPECT_TRUE(SameScene(scene.Dump(), FullScene()));
+        return renderer.GetRedrawnCount();
+    }
+
     ModelBuilder model;
     std::vector<BODY*> blocks;
     QELVizCore::RenderId parent;
@@ -86,16 +95,10 @@ TEST_F(IncrementalPlanningTest, RedrawsWhatTheBulletinsNameAndFallsBackWhenUnsur
         PlacedBlocks m;
         ASSERT_TRUE(m.renderer.Render());
         c.edit(m);
-        m.model.NoteState();
-        ASSERT_TRUE(m.renderer.Render());
-        EXPECT_EQ(m.renderer.GetRedrawnCount(), c.redrawn);
-        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+        EXPECT_EQ(m.PassAfterEdit(), c.redrawn);
         // The records follow: the next edit is incremental again.
         Recolor(m.model.Block(3, 3, 3));
-        m.model.NoteState();
-        ASSERT_TRUE(m.renderer.Render());
-        EXPECT_EQ(m.renderer.GetRedrawnCount(), 1);
-        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+        EXPECT_EQ(m.PassAfterEdit(), 1);
     }
 }
 
@@ -105,14 +108,11 @@ TEST_F(IncrementalPlanningTest, ChangesInTheRecordedStateAreFollowedOnlyFromAnEm
         PlacedBlocks m;
         ASSERT_TRUE(m.renderer.Render());
         Recolor(m.blocks[2]);
-        ASSERT_TRUE(m.renderer.Render());
-        EXPECT_EQ(m.renderer.GetRedrawnCount(), 1);
+        EXPECT_EQ(m.PassAfterEdit(false), 1);
         // The recorded state now has bulletins from before the pass: a further change of an
         // entity it names might not show, so the next pass is full.
         Recolor(m.blocks[3]);
-        ASSERT_TRUE(m.renderer.Render());
-        EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
-        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+        EXPECT_EQ(m.PassAfterEdit(false), kBlocks);
     }
     // Several states noted between two passes are followed back along the chain.
     PlacedBlocks m;
@@ -120,10 +120,7 @@ TEST_F(IncrementalPlanningTest, ChangesInTheRecordedStateAreFollowedOnlyFromAnEm
     ModelBuilder::Translate(m.blocks[0], QELvector(0, 0, 1));
     m.model.NoteState();
     Recolor(m.blocks[4]);
-    m.model.NoteState();
-    ASSERT_TRUE(m.renderer.Render());
-    EXPECT_EQ(m.renderer.GetRedrawnCount(), 2);
-    EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+    EXPECT_EQ(m.PassAfterEdit(), 2);
 }
 
 TEST_F(IncrementalPlanningTest, CoordinateSystemsAndSecondRenderersTakeFullPasses) {
@@ -133,14 +130,9 @@ TEST_F(IncrementalPlanningTest, CoordinateSystemsAndSecondRenderersTakeFullPasse
         m.model.NoteState();
         ASSERT_TRUE(m.renderer.Render());
         Recolor(m.blocks[1]); // the extent stays: the glyph holds
-        m.model.NoteState();
-        ASSERT_TRUE(m.renderer.Render());
-        EXPECT_EQ(m.renderer.GetRedrawnCount(), 1);
+        EXPECT_EQ(m.PassAfterEdit(), 1);
         ModelBuilder::Translate(m.blocks[4], QELvector(50, 0, 0)); // the extent grows
-        m.model.NoteState();
-        ASSERT_TRUE(m.renderer.Render());
-        EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks + 1);
-        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+        EXPECT_EQ(m.PassAfterEdit(), kBlocks + 1);
     }
     PlacedBlocks m;
     RendererCounts counts;
