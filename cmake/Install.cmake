@@ -1,6 +1,6 @@
 # `cmake --install`: the bridge library and the two stand-ins it is built against, their
-# headers, the quorviz tool, and a CMake package: find_package(QuorViz) gives QuorViz::quorviz
-# (which brings the kernel and visualization-core stand-ins along).
+# headers, the quorviz tool and its man pages, and a CMake package: find_package(QuorViz) gives
+# QuorViz::quorviz (which brings the kernel and visualization-core stand-ins along).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -21,6 +21,7 @@ if(TARGET quorviz_cli)
   set_target_properties(quorviz_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS quorviz_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES docs/quorviz.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES docs/quorviz-model.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 endif()
 
 install(EXPORT QuorVizTargets NAMESPACE QuorViz:: DESTINATION ${QUORVIZ_PACKAGE_DIR})

@@ -34,7 +34,7 @@ Model files are one JSON object: {"format": "quorviz-model/1", "source": "part" 
 cone, sphere, torus, sheet, wire, mesh, wcs, point, vertex, edge, face, collection), its
 geometry fields, and optionally "name", "color" [r, g, b], "transparency", "show", "id",
 "transform" and per-face, -edge and -vertex styles. Edit operations: color, transparency,
-show, move, delete, add. The README describes every field.)";
+show, move, delete, add. quorviz-model(5) describes every field: man quorviz-model.)";
 
 std::function<std::string(std::string&)> SizeCheck() {
     return [](std::string& text) -> std::string {

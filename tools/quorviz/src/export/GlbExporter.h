@@ -11,7 +11,7 @@ namespace QuorVizTool {
 using EntityNames = std::unordered_map<std::uint64_t, std::string>;
 
 /// The scene as a binary glTF 2.0 file (GLB), in memory, compact for large scenes while every
-/// face, edge and vertex stays traceable (the README describes the layout for viewer authors):
+/// face, edge and vertex stays traceable (docs/GLB.md describes the layout for viewer authors):
 /// - geometry merged per material into one mesh: triangles (NORMAL only where a face is
 ///   curved), LINES for polylines, POINTS for points, each vertex with a feature id
 ///   (`_FEATURE_ID_0`, EXT_mesh_features);
