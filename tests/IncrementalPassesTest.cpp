@@ -15,6 +15,7 @@
 #include <QuorKernel/QuorKernel.h>
 #include <QuorViz/EntityTag.h>
 #include <SceneComparison.h>
+#include <SceneText.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -313,8 +314,8 @@ void CompareWithAFreshPass(World& world, const Script& script, QELVizCore::Scene
     std::set<std::uint64_t> movable;
     for (ENTITY* entity : world.added)
         movable.insert(QuorViz::entityTag(entity));
-    result.incrementalScene = QuorVizTool::DumpWithNodesLast(scene.Root(), movable);
-    result.freshScene = QuorVizTool::DumpWithNodesLast(freshScene.Root(), movable);
+    result.incrementalScene = QuorVizTool::SceneText(scene.Root(), movable);
+    result.freshScene = QuorVizTool::SceneText(freshScene.Root(), movable);
     result.answerDifference = QuorVizTool::FirstAnswerDifference(scene.Root(), incremental, *fresh);
     result.shown = fresh->GetRedrawnCount();
 }

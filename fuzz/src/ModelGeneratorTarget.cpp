@@ -9,6 +9,7 @@
 #include <QuorViz/EntityTag.h>
 #include <SceneComparison.h>
 #include <SceneCounts.h>
+#include <SceneText.h>
 #include <SceneWalk.h>
 #include <set>
 #include <string>
@@ -62,8 +63,8 @@ void CheckIncrementalAgainstFull(const RandomModel& model, RendererPair& pair) {
     std::set<std::uint64_t> movable;
     for (ENTITY* entity : model.ListedByEdits())
         movable.insert(QuorViz::entityTag(entity));
-    const std::string full = QuorVizTool::DumpWithNodesLast(pair.full.Scene().Root(), movable);
-    const std::string incremental = QuorVizTool::DumpWithNodesLast(pair.incremental.Scene().Root(), movable);
+    const std::string full = QuorVizTool::SceneText(pair.full.Scene().Root(), movable);
+    const std::string incremental = QuorVizTool::SceneText(pair.incremental.Scene().Root(), movable);
     if (incremental != full) {
         FailCheck("an incremental pass built another scene than a full pass:\n" + incremental + "\nfull:\n" + full);
     }

@@ -72,12 +72,15 @@ int main(int argc, char** argv) {
     QuorVizTool::RenderOptions render;
     std::string renderSize;
     CLI::App* renderCommand = ModelCommand(
-        app, "render", "Run pass 1 and one pass after each edit step of a model file", render.model, render.load);
+        app, "render", "Run pass 1 and one pass after each edit step of a model file, then summarise the scene",
+        render.model, render.load);
     renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
-    renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
-    renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
+    CLI::Option* png = renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
+    // A size without a picture would do nothing: bad input rather than silence.
+    renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720; needs --png)")
         ->check(CLI::Validator(SizeCheck(), ""))
-        ->type_name("WIDTHxHEIGHT");
+        ->type_name("WIDTHxHEIGHT")
+        ->needs(png);
     renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass");
     renderCommand->add_flag("--report", render.report, "Turn the renderer's report mode on");
     renderCommand->add_flag("--incremental", render.incremental, kIncrementalHelp);

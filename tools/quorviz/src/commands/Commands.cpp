@@ -11,6 +11,7 @@
 #include "RenderIdText.h"
 #include "RenderSession.h"
 #include "SceneSummary.h"
+#include "SceneText.h"
 #include "SceneWalk.h"
 #include "SoftwareRenderer.h"
 #include "ViewPage.h"
@@ -190,7 +191,8 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         // With a file on standard output, what the tool says goes to standard error.
         Lines text(options.glb == "-" || options.png == "-" ? err : out, options.verbosity);
         PrintPasses(session, text, progress, options.report);
-        if (options.tree) text << session.Scene().Dump();
+        text << SummariseScene(session.Scene(), session.Renderer(), session.Names());
+        if (options.tree) text << SceneText(session.Scene().Root());
         outputs.Write(session, options.size, text, progress);
         return 0;
     });

@@ -36,8 +36,8 @@ struct RenderOptions {
     Verbosity verbosity;
 };
 
-/// Pass 1 and one pass after each edit step, a line each; then the scene dump with `tree`,
-/// and the files.
+/// Pass 1 and one pass after each edit step, a line each; the summary of the final scene;
+/// then the scene's text with `tree`, and the files.
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err);
 
 struct DemoOptions {

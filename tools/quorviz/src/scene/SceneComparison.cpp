@@ -1,9 +1,7 @@
 #include "SceneComparison.h"
 #include "RenderIdText.h"
 #include "SceneWalk.h"
-#include <QELVizCore/SceneDump.h>
 #include <QELVizCore/UString.h>
-#include <algorithm>
 #include <ios>
 #include <sstream>
 #include <vector>
@@ -15,52 +13,6 @@ namespace {
 using QELVizCore::EntityId;
 using QELVizCore::RenderId;
 using QELVizCore::SceneNode;
-
-bool IsPartContainer(const SceneNode& node) {
-    return node.kind == QELVizCore::NodeKind::Container && QELVizCore::ToUtf8(node.name) == "PART";
-}
-
-bool HoldsPartContainer(const SceneNode& node) {
-    if (IsPartContainer(node)) return true;
-    return std::any_of(node.children.begin(), node.children.end(),
-                       [](const SceneNode* child) { return HoldsPartContainer(*child); });
-}
-
-/// The node's own lines (itself and its items) without its children.
-std::string OwnLines(const SceneNode& node, int depth) {
-    std::size_t childText = 0;
-    for (const SceneNode* child : node.children)
-        childText += QELVizCore::DumpNode(*child, depth + 1).size();
-    const std::string all = QELVizCore::DumpNode(node, depth);
-    return all.substr(0, all.size() - childText);
-}
-
-/// Only the nodes on the way to a "PART" container are taken apart; every other subtree is
-/// dumped whole, so the recursion is as deep as the renderer's few levels above its part.
-void DumpInto(std::string& out, const SceneNode& node, int depth, const std::set<std::uint64_t>& movable) {
-    if (!HoldsPartContainer(node)) {
-        out += QELVizCore::DumpNode(node, depth);
-        return;
-    }
-    out += OwnLines(node, depth);
-    if (!IsPartContainer(node)) {
-        for (const SceneNode* child : node.children)
-            DumpInto(out, *child, depth + 1, movable);
-        return;
-    }
-    std::vector<std::string> moved;
-    for (const SceneNode* child : node.children) {
-        std::string text = QELVizCore::DumpNode(*child, depth + 1);
-        if (movable.count(child->id) != 0) {
-            moved.push_back(std::move(text));
-        } else {
-            out += text;
-        }
-    }
-    std::sort(moved.begin(), moved.end());
-    for (const std::string& text : moved)
-        out += text;
-}
 
 std::string Answer(bool found, const EntityId& entity, std::uint64_t partId) {
     return found ? FormatEntityId(entity, partId) : "none";
@@ -98,13 +50,6 @@ std::string ExtentAnswer(const QELVizCore::ARenderer& renderer) {
 }
 
 } // namespace
-
-std::string DumpWithNodesLast(const SceneNode& root, const std::set<std::uint64_t>& movable) {
-    std::string out;
-    for (const SceneNode* child : root.children)
-        DumpInto(out, *child, 0, movable);
-    return out;
-}
 
 std::string FirstAnswerDifference(const SceneNode& root, QELVizCore::ARenderer& a, QELVizCore::ARenderer& b) {
     const std::uint64_t partId = FindPartId(root);

@@ -9,6 +9,10 @@ namespace QuorVizTool {
 
 namespace {
 
+/// The line about nodes that draw nothing names this many and counts the rest, so that a
+/// model of many hidden entities still gets a screenful.
+const int kMaxEmptyNames = 8;
+
 /// The first item below a body-level node; its colour stands for the node's.
 const QELVizCore::AGeometryItem* FirstItem(const QELVizCore::SceneNode& body) {
     const QELVizCore::AGeometryItem* first = nullptr;
@@ -46,13 +50,19 @@ std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCo
         if (node.kind == QELVizCore::NodeKind::Body) bodies.push_back(&node);
     });
     std::string empty;
+    int emptyNamed = 0, emptyMore = 0;
     int rows = 0, more = 0;
     for (const QELVizCore::SceneNode* body : bodies) {
         const auto name = names.find(body->id);
         const std::string label = name == names.end() ? std::to_string(body->id) : name->second;
         const QELVizCore::AGeometryItem* first = FirstItem(*body);
         if (!first) {
-            empty += (empty.empty() ? "" : ", ") + label + " (" + QELVizCore::ToUtf8(body->name) + ")";
+            if (emptyNamed == kMaxEmptyNames) {
+                ++emptyMore;
+            } else {
+                ++emptyNamed;
+                empty += (empty.empty() ? "" : ", ") + label + " (" + QELVizCore::ToUtf8(body->name) + ")";
+            }
             continue;
         }
         if (rows == maxRows) {
@@ -67,6 +77,7 @@ std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCo
                       counts.edges, counts.points, c.red, c.green, c.blue, c.alpha);
     }
     if (more > 0) out += Format("  ... and %d more\n", more);
+    if (emptyMore > 0) empty += Format(" and %d more", emptyMore);
     if (!empty.empty()) out += "  nothing drawn: " + empty + "\n";
     return out;
 }

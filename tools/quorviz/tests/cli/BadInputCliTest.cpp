@@ -565,6 +565,17 @@ TEST_F(BadInputCliTest, BadArguments) {
     }
 }
 
+// The table above always asks for a picture; without one, a size would do nothing.
+TEST_F(BadInputCliTest, ASizeWithoutAPictureIsRefused) {
+    const TemporaryFolder output, io;
+    const Outcome outcome = RunTool(
+        {"render", inputs.Write("good.json", Model(kBlock)), "--glb", output.File("s.glb"), "--size", "64x64"}, io);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "quorviz: --size requires --png (see --help)\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(output.Names(), std::vector<std::string>{});
+}
+
 TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
     struct Case {
         const char* what;

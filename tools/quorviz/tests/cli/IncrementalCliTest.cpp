@@ -57,17 +57,10 @@ std::vector<std::string> PassLines(const std::string& out) {
     return passes;
 }
 
-/// The scene dump of `--tree` (up to the lines about written files) with the part container's
-/// id, an address of the run, left out.
+/// The scene's text that `--tree` prints (up to the lines about written files).
 std::string Tree(const std::string& out) {
     const std::size_t start = out.find("ROOT [");
-    std::string tree = out.substr(start, out.find("wrote ", start) - start);
-    const std::string part = "PART [container id=";
-    for (std::size_t at = tree.find(part); at != std::string::npos; at = tree.find(part, at + 1)) {
-        const std::size_t digits = at + part.size();
-        tree.erase(digits, tree.find_first_not_of("0123456789", digits) - digits);
-    }
-    return tree;
+    return out.substr(start, out.find("wrote ", start) - start);
 }
 
 /// Both runs of one model file.

@@ -39,8 +39,8 @@ protected:
 
     /// Renders the model with `--glb glb` and, unless empty, `--png png`.
     Outcome Render(const std::string& glb, const std::string& png = "") {
-        std::vector<std::string> arguments{"render", model, "--glb", glb, "--size", "32x32"};
-        if (!png.empty()) arguments.insert(arguments.end(), {"--png", png});
+        std::vector<std::string> arguments{"render", model, "--glb", glb};
+        if (!png.empty()) arguments.insert(arguments.end(), {"--png", png, "--size", "32x32"});
         return RunTool(arguments, io);
     }
 

@@ -38,6 +38,10 @@ TEST_F(CommandsTest, RenderPrintsThePassesAndWritesBothFiles) {
     const std::string text = out.str();
     EXPECT_NE(text.find("pass 1: rendered entities=1 bodies=1 faces=6 edges=12 points=8 ms="), std::string::npos);
     EXPECT_NE(text.find("pass 2: skipped entities=1"), std::string::npos);
+    const std::size_t summary = text.find("scene: 1 entities, 1 bodies, 6 faces, 12 edges, 8 points\n");
+    EXPECT_GT(summary, text.find("pass 2: ")) << "the scene summary follows the passes:\n" << text;
+    EXPECT_LT(summary, text.find("wrote ")) << text;
+    EXPECT_NE(text.find("  blk            BODY               40     6    12      8  "), std::string::npos) << text;
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"good.json", "s.glb", "s.png"}));
 }
 
@@ -121,6 +125,15 @@ TEST_F(CommandsTest, ThePartIsNamedPartNotByItsAddress) {
     ASSERT_EQ(RunPick(options, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "asked: first=part type=40000 second=part\nrender id: 0/part\n"
                          "entity id: first=part type=40000 second=part\nhighlight: 0/part\ntooltip: Unknown\n");
+
+    RenderOptions render;
+    render.model = options.model;
+    render.tree = true;
+    std::ostringstream tree;
+    ASSERT_EQ(RunRender(render, tree, err), 0) << err.str();
+    EXPECT_NE(tree.str().find("\nROOT [scene id=0]\n  PART [container id=part type=0]\n    BODY [body id=40]\n"),
+              std::string::npos)
+        << tree.str();
 }
 
 TEST_F(CommandsTest, EveryMissIsNoneWithItsReasonAndStatusOne) {
