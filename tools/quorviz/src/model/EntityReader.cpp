@@ -46,7 +46,7 @@ void ReadWire(JsonObject& object, EntityData& data) {
     const JsonObject::Field circle = object.Take("circle");
     if (points && circle) reader.Fail(object.Pointer(), "give either \"points\" or \"circle\", not both");
     if (circle) {
-        JsonObject c(reader, *circle.value, circle.pointer);
+        JsonObject c(reader, *circle.value, circle.pointer, "circle");
         data.circle = true;
         data.center = c.Vector("center", kCoordinateRange);
         data.normal = Direction(c, "normal");
@@ -73,7 +73,7 @@ void ReadInlineMesh(const JsonReader& reader, const JsonObject::Field& faces, En
     const Json& array = reader.Array(*faces.value, faces.pointer, 1);
     std::vector<facet_face_data> meshes;
     for (std::size_t f = 0; f < array.size(); ++f) {
-        JsonObject face(reader, array[f], JsonPointerChild(faces.pointer, f));
+        JsonObject face(reader, array[f], JsonPointerChild(faces.pointer, f), "mesh face");
         facet_face_data mesh;
         const JsonObject::Field vertices = face.Require("vertices");
         const std::vector<Vec3> points = reader.Vectors(*vertices.value, vertices.pointer, kCoordinateRange, 3);
@@ -214,7 +214,7 @@ std::vector<SubEntityStyle> ReadStyles(const JsonReader& reader, const JsonObjec
     const Json& array = reader.Array(*field.value, field.pointer);
     std::set<int> seen;
     for (std::size_t i = 0; i < array.size(); ++i) {
-        JsonObject object(reader, array[i], JsonPointerChild(field.pointer, i));
+        JsonObject object(reader, array[i], JsonPointerChild(field.pointer, i), "style");
         SubEntityStyle style;
         style.path = object.Pointer();
         const JsonObject::Field index = object.Require("index");
@@ -235,7 +235,7 @@ void ReadAppearance(JsonObject& object, EntityData& data) {
     const JsonReader& reader = object.Reader();
     if (IsBodyKind(data.kind)) {
         if (const JsonObject::Field field = object.Take("transform")) {
-            JsonObject transform(reader, *field.value, field.pointer);
+            JsonObject transform(reader, *field.value, field.pointer, "transform");
             TransformData t;
             ReadTransformFields(transform, t);
             transform.RejectUnknown();
@@ -279,7 +279,7 @@ bool ReadTransformFields(JsonObject& object, TransformData& transform) {
         any = true;
     }
     if (const JsonObject::Field rotate = object.Take("rotate")) {
-        JsonObject rotation(object.Reader(), *rotate.value, rotate.pointer);
+        JsonObject rotation(object.Reader(), *rotate.value, rotate.pointer, "rotate");
         transform.axis = Direction(rotation, "axis");
         transform.degrees = rotation.Number("degrees", kCoordinateRange);
         rotation.RejectUnknown();
@@ -293,7 +293,7 @@ bool ReadTransformFields(JsonObject& object, TransformData& transform) {
 }
 
 EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes) {
-    JsonObject object(reader, value, pointer);
+    JsonObject object(reader, value, pointer, "entity");
     EntityData data;
     data.path = pointer;
     const JsonObject::Field kind = object.Require("kind");
@@ -301,6 +301,9 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
     const std::optional<EntityKind> parsed = KindFromName(kindName);
     if (!parsed) reader.Fail(kind.pointer, "unknown kind " + Quoted(kindName));
     data.kind = *parsed;
+    object.Allow(KindName(data.kind));
+    if (IsBodyKind(data.kind)) object.Allow("body");
+    if (HasSubEntities(data.kind)) object.Allow("topology");
     if (const JsonObject::Field name = object.Take("name")) {
         data.name = reader.String(*name.value, name.pointer);
         if (!IsValidName(data.name)) {

@@ -1,6 +1,7 @@
 #include "JsonValues.h"
 #include "InputError.h"
 #include <algorithm>
+#include <stdexcept>
 
 namespace QuorVizTool {
 
@@ -76,15 +77,29 @@ std::vector<Vec3> JsonReader::Vectors(const Json& value, const std::string& poin
     return out;
 }
 
-JsonObject::JsonObject(const JsonReader& reader, const Json& value, std::string pointer)
-    : reader_(reader), value_(value), pointer_(std::move(pointer)) {
+JsonObject::JsonObject(const JsonReader& reader, const Json& value, std::string pointer, const char* object)
+    : reader_(reader), value_(value), pointer_(std::move(pointer)), allowed_{&FieldsOf(object)} {
     if (!value_.is_object()) reader_.Fail(pointer_, "expected an object");
 }
 
+void JsonObject::Allow(const char* object) { allowed_.push_back(&FieldsOf(object)); }
+
 JsonObject::Field JsonObject::Take(const std::string& key) {
+    const ObjectFields* owner = nullptr;
+    for (const ObjectFields* fields : allowed_) {
+        if (std::find(fields->fields.begin(), fields->fields.end(), key) != fields->fields.end()) {
+            owner = fields;
+            break;
+        }
+    }
+    if (!owner) {
+        throw std::logic_error("the loader reads \"" + key + "\" of \"" + allowed_.front()->object +
+                               "\", which the model format's table does not list");
+    }
     taken_.push_back(key);
     const auto found = value_.find(key);
     if (found == value_.end()) return Field{};
+    if (reader_.Used()) reader_.Used()->emplace(owner->object, key);
     return Field{&*found, JsonPointerChild(pointer_, key)};
 }
 

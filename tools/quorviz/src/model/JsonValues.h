@@ -1,6 +1,7 @@
 #pragma once
 #include "JsonDocument.h"
 #include "ModelData.h"
+#include "ModelFields.h"
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ extern const Range kScaleRange;      ///< [1e-6, 1e6]
 /// Typed reads of JSON values; every problem throws InputError "FILE: /pointer: message".
 class JsonReader {
 public:
-    explicit JsonReader(std::string file) : file_(std::move(file)) {}
+    /// `used`, when given, gets every field that a JsonObject of this reader took and found.
+    explicit JsonReader(std::string file, FieldsUsed* used = nullptr) : file_(std::move(file)), used_(used) {}
     const std::string& File() const { return file_; }
+    FieldsUsed* Used() const { return used_; }
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const;
 
@@ -44,10 +47,13 @@ public:
 
 private:
     std::string file_;
+    FieldsUsed* used_;
 };
 
 /// One JSON object being read: fields are taken one by one, and whatever is left untaken is
-/// an unknown field.
+/// an unknown field. The object is of a kind that the model format's table names
+/// (ModelFields.h), and only fields the table lists for it can be taken: taking another is a
+/// fault of the loader (std::logic_error), so the table holds every field the loader reads.
 class JsonObject {
 public:
     struct Field {
@@ -56,8 +62,11 @@ public:
         explicit operator bool() const { return value != nullptr; }
     };
 
-    /// Throws "expected an object" unless `value` is one.
-    JsonObject(const JsonReader& reader, const Json& value, std::string pointer);
+    /// Throws "expected an object" unless `value` is one; `object` names its kind in the table.
+    JsonObject(const JsonReader& reader, const Json& value, std::string pointer, const char* object);
+
+    /// Lets the object take the fields of `object` too (an entity's, once its kind is known).
+    void Allow(const char* object);
 
     const JsonReader& Reader() const { return reader_; }
     const std::string& Pointer() const { return pointer_; }
@@ -80,6 +89,7 @@ private:
     const JsonReader& reader_;
     const Json& value_;
     std::string pointer_;
+    std::vector<const ObjectFields*> allowed_;
     std::vector<std::string> taken_;
 };
 

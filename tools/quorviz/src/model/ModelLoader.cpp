@@ -4,6 +4,7 @@
 #include "InputError.h"
 #include "JsonDocument.h"
 #include "JsonValues.h"
+#include "ModelFields.h"
 #include "Placement.h"
 #include <cstdio>
 #include <filesystem>
@@ -116,58 +117,6 @@ struct Identities {
     }
 };
 
-/// Every field name that a model file may use somewhere (the loader's and the entity
-/// reader's); fields of other names are not built when the file is parsed, only rejected.
-bool IsModelField(const std::string& name) {
-    static const std::set<std::string> kFields = {"axis",
-                                                  "center",
-                                                  "circle",
-                                                  "closed",
-                                                  "color",
-                                                  "corners",
-                                                  "degrees",
-                                                  "edges",
-                                                  "edits",
-                                                  "entities",
-                                                  "entity",
-                                                  "faces",
-                                                  "file",
-                                                  "format",
-                                                  "from",
-                                                  "group_type",
-                                                  "height",
-                                                  "id",
-                                                  "index",
-                                                  "kind",
-                                                  "major_radius",
-                                                  "members",
-                                                  "minor_radius",
-                                                  "name",
-                                                  "normal",
-                                                  "op",
-                                                  "origin",
-                                                  "points",
-                                                  "position",
-                                                  "radius",
-                                                  "rotate",
-                                                  "scale",
-                                                  "show",
-                                                  "size",
-                                                  "source",
-                                                  "target",
-                                                  "to",
-                                                  "top_radius",
-                                                  "transform",
-                                                  "translate",
-                                                  "transparency",
-                                                  "triangles",
-                                                  "unbounded_plane",
-                                                  "vertices",
-                                                  "x_axis",
-                                                  "y_axis"};
-    return kFields.count(name) > 0;
-}
-
 struct OpName {
     const char* name;
     EditKind kind;
@@ -180,7 +129,7 @@ const OpName kOps[] = {{"color", EditKind::Color},   {"transparency", EditKind::
 EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes,
               Identities& identities) {
     NameTable& names = identities.names;
-    JsonObject object(reader, value, pointer);
+    JsonObject object(reader, value, pointer, "operation");
     EditOp op;
     op.path = pointer;
     const JsonObject::Field opField = object.Require("op");
@@ -191,6 +140,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
     }
     if (!known) reader.Fail(opField.pointer, "unknown op " + Quoted(opName));
     op.kind = known->kind;
+    object.Allow(known->name);
 
     if (op.kind == EditKind::Add) {
         const JsonObject::Field entity = object.Require("entity");
@@ -240,8 +190,8 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
                         const LoadOptions& options) {
     MeshFolder meshes(baseDirectory, options.meshFilesAnywhere);
     const Json document = ParseJsonDocument(text, file, IsModelField);
-    const JsonReader reader(file);
-    JsonObject root(reader, document, "");
+    const JsonReader reader(file, options.fieldsUsed);
+    JsonObject root(reader, document, "", "model");
     ModelData model;
     model.file = file;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "ModelData.h"
+#include "ModelFields.h"
 #include <cstddef>
 #include <string>
 
@@ -14,6 +15,9 @@ extern const char* const kStandardInputName;
 struct LoadOptions {
     /// Mesh files may lie outside the model file's folder (absolute paths, "..", links).
     bool meshFilesAnywhere = false;
+    /// When set, gets every field the file gives, as (object, field) in the model format's
+    /// table (ModelFields.h): how a check of the format's reference sees what was read.
+    FieldsUsed* fieldsUsed = nullptr;
 };
 
 /// Reads and checks a model file ("format": "quorviz-model/1"). Everything that needs no

@@ -1,0 +1,62 @@
+#include "ModelFields.h"
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace QuorVizTool {
+
+const std::vector<ObjectFields>& ModelFormatObjects() {
+    static const std::vector<ObjectFields> kObjects = {
+        {"model", {"format", "source", "entities", "edits"}},
+        {"entity", {"kind", "name", "color", "transparency", "show", "id"}},
+        {"body", {"transform"}},
+        {"topology", {"faces", "edges", "vertices"}},
+        {"style", {"index", "color", "transparency"}},
+        {"transform", {"translate", "rotate", "scale"}},
+        {"rotate", {"axis", "degrees"}},
+        {"block", {"size"}},
+        {"cylinder", {"radius", "height"}},
+        {"cone", {"radius", "top_radius", "height"}},
+        {"sphere", {"radius"}},
+        {"torus", {"major_radius", "minor_radius"}},
+        {"sheet", {"size", "unbounded_plane"}},
+        {"wire", {"points", "closed", "circle"}},
+        {"circle", {"center", "normal", "radius"}},
+        {"mesh", {"file", "faces"}},
+        {"mesh face", {"vertices", "triangles"}},
+        {"wcs", {"origin", "x_axis", "y_axis"}},
+        {"point", {"position"}},
+        {"vertex", {"position"}},
+        {"edge", {"from", "to"}},
+        {"face", {"corners", "unbounded_plane"}},
+        {"collection", {"members", "group_type"}},
+        {"operation", {"op"}},
+        {"color", {"target", "color"}},
+        {"transparency", {"target", "transparency"}},
+        {"show", {"target", "show"}},
+        {"move", {"target", "translate", "rotate", "scale"}},
+        {"delete", {"target"}},
+        {"add", {"entity"}},
+    };
+    return kObjects;
+}
+
+const ObjectFields& FieldsOf(const std::string& object) {
+    const std::vector<ObjectFields>& objects = ModelFormatObjects();
+    const auto found = std::find_if(objects.begin(), objects.end(),
+                                    [&object](const ObjectFields& entry) { return object == entry.object; });
+    if (found == objects.end()) throw std::logic_error("the model format has no object \"" + object + "\"");
+    return *found;
+}
+
+bool IsModelField(const std::string& name) {
+    static const std::set<std::string> kNames = [] {
+        std::set<std::string> names;
+        for (const ObjectFields& entry : ModelFormatObjects())
+            names.insert(entry.fields.begin(), entry.fields.end());
+        return names;
+    }();
+    return kNames.count(name) > 0;
+}
+
+} // namespace QuorVizTool
