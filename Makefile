@@ -7,24 +7,35 @@ FUZZ_SECONDS ?= 120
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# Configuring and building print one line each and their output only when they fail (it is
+# kept in the build folder); VERBOSE=1 prints everything, as the tools do by themselves.
+ifeq ($(VERBOSE),1)
+Q :=
+QUIETLY =
+else
+Q := @
+MAKEFLAGS += --no-print-directory
+QUIETLY = scripts/quietly.sh $(1) $(2)
+endif
+
 .PHONY: setup configure build test demo bench test-sanitize fuzz format clean
 
 setup:
 	@scripts/setup.sh
 
 configure: setup
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	$(Q)$(call QUIETLY,$(BUILD)/configure.log,"configuring $(BUILD)/") cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build $(BUILD) -j$(JOBS)
+	$(Q)$(call QUIETLY,$(BUILD)/build.log,"building everything in $(BUILD)/") cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	$(Q)scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # Builds only the tool and what it links.
 demo: configure
-	cmake --build $(BUILD) -j$(JOBS) --target quorviz_cli
-	$(BUILD)/tools/quorviz/quorviz demo -o out
+	$(Q)$(call QUIETLY,$(BUILD)/build.log,"building the tool in $(BUILD)/") cmake --build $(BUILD) -j$(JOBS) --target quorviz_cli
+	$(Q)$(BUILD)/tools/quorviz/quorviz demo -o out
 
 # Benchmarks are measured in a Release build of their own.
 bench: setup
@@ -49,7 +60,7 @@ SANITIZER_OPTIONS = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use
 test-sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -DQUORVIZ_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target $(ASAN_TARGETS)
-	$(SANITIZER_OPTIONS) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout $(SANITIZE_TIMEOUT)
+	$(SANITIZER_OPTIONS) scripts/run-tests.sh $(ASAN_BUILD) $(JOBS) --timeout $(SANITIZE_TIMEOUT)
 	cmake -S . -B $(TSAN_BUILD) -DQUORVIZ_SANITIZE=thread $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(notdir $(TSAN_PROGRAMS))
 	set -e; for p in $(TSAN_PROGRAMS); do $(SANITIZER_OPTIONS) $(TSAN_BUILD)/$$p --gtest_brief=1; done

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds with, when any is missing.
+# Installs the Debian packages the project builds with, when any is missing: one line names
+# them, and apt's output is shown only when it fails (VERBOSE=1 shows it always).
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,26 +18,47 @@ absent() {
 }
 mapfile -t missing < <(absent "${packages[@]}")
 mapfile -t optional_missing < <(absent "${optional[@]}")
-if [ ${#optional_missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Not installed: ${optional_missing[*]} (the browser test will be skipped)" >&2
-  else
-    echo "Installing: ${optional_missing[*]}"
-    if ! (export DEBIAN_FRONTEND=noninteractive; timeout 120 apt-get update -qq &&
-          timeout 300 apt-get install -y --no-install-recommends "${optional_missing[@]}"); then
-      echo "Could not install ${optional_missing[*]}: the browser test will be skipped" >&2
-    fi
-  fi
-fi
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#optional_missing[@]} -eq 0 ] && exit 0
 
-cmd=(apt-get install -y --no-install-recommends "${missing[@]}")
 if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#optional_missing[@]} -gt 0 ]; then
+    echo "Not installed: ${optional_missing[*]} (the browser test will be skipped)" >&2
+  fi
+  [ ${#missing[@]} -eq 0 ] && exit 0
   echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them as root with: apt-get update && ${cmd[*]}" >&2
+  echo "Install them as root with: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
+
+log="$(mktemp "${TMPDIR:-/tmp}/quorviz-setup.XXXXXX")"
+trap 'rm -f "$log"' EXIT
+# Runs apt-get for at most SECONDS, with its output in the log (on the terminal with VERBOSE=1).
+apt_get() {
+  local seconds="$1"
+  shift
+  if [ "${VERBOSE:-}" = 1 ]; then
+    timeout "$seconds" apt-get "$@"
+  else
+    timeout "$seconds" apt-get -q "$@" >> "$log" 2>&1
+  fi
+}
+names=("${missing[@]}")
+[ ${#optional_missing[@]} -gt 0 ] && names+=("${optional_missing[@]/%/ (optional)}")
+echo "Installing Debian packages: ${names[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-"${cmd[@]}"
+# The packages the build needs get all the time apt takes; the optional one a bounded time.
+updated=""
+if [ ${#missing[@]} -gt 0 ]; then
+  if ! apt_get 0 update || ! apt_get 0 install -y --no-install-recommends "${missing[@]}"; then
+    cat "$log" >&2
+    echo "Could not install ${missing[*]} (apt-get's output is above)" >&2
+    exit 1
+  fi
+  updated=1
+fi
+if [ ${#optional_missing[@]} -gt 0 ]; then
+  if ! { [ -n "$updated" ] || apt_get 120 update; } ||
+     ! apt_get 300 install -y --no-install-recommends "${optional_missing[@]}"; then
+    echo "Could not install ${optional_missing[*]}: the browser test will be skipped" >&2
+  fi
+fi
