@@ -4,6 +4,7 @@
 #include "OutOfMemory.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 #ifndef QUORVIZ_VERSION
@@ -24,17 +25,38 @@ const char* const kIncrementalHelp =
     "except that added entities may stand elsewhere among the others. Each pass line then ends its "
     "counts with redrawn=N, the top-level entities the pass drew (0 for a skipped pass)";
 
-const char* const kFooter = R"(Exit status:
-  0  done
-  1  a file could not be written, a pass failed, memory ran out, or a pick found nothing
-  2  bad input or arguments (one line on standard error, nothing written)
+/// `text` broken into lines of at most `width` characters at its spaces.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    std::string out, line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
 
-Model files are one JSON object: {"format": "quorviz-model/1", "source": "part" or "list",
-"entities": [...], "edits": [[operation, ...], ...]}. An entity has a "kind" (block, cylinder,
-cone, sphere, torus, sheet, wire, mesh, wcs, point, vertex, edge, face, collection), its
-geometry fields, and optionally "name", "color" [r, g, b], "transparency", "show", "id",
-"transform" and per-face, -edge and -vertex styles. Edit operations: color, transparency,
-show, move, delete, add. quorviz-model(5) describes every field: man quorviz-model.)";
+/// The exit statuses and a short summary of the model format, its kinds as the loader has them.
+std::string Footer() {
+    std::string kinds;
+    for (const std::string& kind : QuorVizTool::KindNames())
+        kinds += (kinds.empty() ? "" : ", ") + kind;
+    const std::string format =
+        R"(Model files are one JSON object: {"format": "quorviz-model/1", "source": "part" or "list", )"
+        R"("entities": [...], "edits": [[operation, ...], ...]}. An entity has a "kind" ()" +
+        kinds +
+        R"(), its geometry fields, and optionally "name", "color" [r, g, b], "transparency", "show", "id", )"
+        R"("transform" and per-face, -edge and -vertex styles. Edit operations: color, transparency, show, )"
+        R"(move, delete, add. quorviz-model(5) describes every field: man quorviz-model.)";
+    return "Exit status:\n"
+           "  0  done\n"
+           "  1  a file could not be written, a pass failed, memory ran out, or a pick found nothing\n"
+           "  2  bad input or arguments (one line on standard error, nothing written)\n\n" +
+           Wrapped(format, 92);
+}
 
 std::function<std::string(std::string&)> SizeCheck() {
     return [](std::string& text) -> std::string {
@@ -59,7 +81,7 @@ int main(int argc, char** argv) {
     CLI::App app{"quorviz: renders model files through the QuorViz bridge and shows the result"};
     app.set_version_flag("--version", std::string("quorviz ") + QUORVIZ_VERSION);
     app.require_subcommand(1);
-    app.footer(kFooter);
+    app.footer(Footer());
     app.fallthrough(); // --quiet may come after the command
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "Print no pass lines, summary or written files (warnings and errors stay)");
@@ -77,11 +99,11 @@ int main(int argc, char** argv) {
     renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
     CLI::Option* png = renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
     // A size without a picture would do nothing: bad input rather than silence.
-    renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720; needs --png)")
+    renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
         ->check(CLI::Validator(SizeCheck(), ""))
         ->type_name("WIDTHxHEIGHT")
         ->needs(png);
-    renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass");
+    renderCommand->add_flag("--tree", render.tree, "Print the scene after the last pass, one node a line");
     renderCommand->add_flag("--report", render.report, "Turn the renderer's report mode on");
     renderCommand->add_flag("--incremental", render.incremental, kIncrementalHelp);
 

@@ -52,6 +52,13 @@ std::vector<std::string> InputFiles(const ModelData& data) {
     return files;
 }
 
+std::vector<std::string> KindNames() {
+    std::vector<std::string> names;
+    for (const KindInfo& info : kKinds)
+        names.push_back(info.name);
+    return names;
+}
+
 std::optional<EntityKind> KindFromName(const std::string& name) {
     for (const KindInfo& info : kKinds) {
         if (name == info.name) return info.kind;

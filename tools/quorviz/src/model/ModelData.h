@@ -54,6 +54,8 @@ enum class EntityKind {
 
 /// The kind's name as model files spell it.
 const char* KindName(EntityKind kind);
+/// Every kind's name as model files spell it, in the order the format lists them.
+std::vector<std::string> KindNames();
 /// The kind a model file names, if any.
 std::optional<EntityKind> KindFromName(const std::string& name);
 /// Kinds that become a kernel BODY or FACET_BODY: they take a transform and can be moved.

@@ -2,6 +2,7 @@
 // run leaves behind; the same bytes at every run.
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -92,8 +93,19 @@ TEST_F(OutputPathsCliTest, StandardOutputTakesTheFileAndTheReportMovesToStandard
 TEST_F(OutputPathsCliTest, DevicesAndFifosAreWrittenDirectly) {
     ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0) << std::strerror(errno);
     std::string piped;
-    std::thread reader([&] { piped = ReadFile(folder.File("pipe")); });
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        piped = ReadFile(folder.File("pipe"));
+        read = true;
+    });
     const Outcome toPipe = Render(folder.File("pipe"));
+    // A tool that failed before it opened the pipe leaves the reader waiting for a writer: one
+    // that comes and goes lets it see the end instead of hanging the test.
+    while (!read) {
+        const int writer = ::open(folder.File("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     reader.join();
     EXPECT_EQ(toPipe.status, 0) << toPipe.err;
     EXPECT_TRUE(IsGlb(piped));

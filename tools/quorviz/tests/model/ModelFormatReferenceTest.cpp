@@ -133,6 +133,12 @@ TEST(ModelFormatReferenceTest, TheReferencesExampleLoads) {
     EXPECT_NO_THROW(LoadModelText(example, "example.json", ""));
 }
 
+TEST(ModelFormatReferenceTest, EveryKindHasItsObjectInTheTable) {
+    const Objects table = TableObjects();
+    for (const std::string& kind : KindNames())
+        EXPECT_EQ(table.count(kind), 1u) << kind;
+}
+
 TEST(ModelFormatReferenceTest, AFieldOutsideTheTableIsAFaultOfTheLoader) {
     EXPECT_THROW(FieldsOf("no such object"), std::logic_error);
     for (const char* name : {"size", "unbounded_plane", "op", "triangles"})
