@@ -82,15 +82,17 @@ JsonObject::JsonObject(const JsonReader& reader, const Json& value, std::string 
     if (!value_.is_object()) reader_.Fail(pointer_, "expected an object");
 }
 
-void JsonObject::Allow(const char* object) { allowed_.push_back(&FieldsOf(object)); }
+void JsonObject::Allow(const char* object) {
+    if (allowedCount_ == allowed_.size())
+        throw std::logic_error("a model object takes the fields of 4 entries at most");
+    allowed_[allowedCount_++] = &FieldsOf(object);
+}
 
 JsonObject::Field JsonObject::Take(const std::string& key) {
     const ObjectFields* owner = nullptr;
-    for (const ObjectFields* fields : allowed_) {
-        if (std::find(fields->fields.begin(), fields->fields.end(), key) != fields->fields.end()) {
-            owner = fields;
-            break;
-        }
+    for (std::size_t i = 0; i < allowedCount_ && !owner; ++i) {
+        const std::vector<std::string_view>& fields = allowed_[i]->fields;
+        if (std::find(fields.begin(), fields.end(), std::string_view(key)) != fields.end()) owner = allowed_[i];
     }
     if (!owner) {
         throw std::logic_error("the loader reads \"" + key + "\" of \"" + allowed_.front()->object +

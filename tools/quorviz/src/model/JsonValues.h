@@ -2,6 +2,7 @@
 #include "JsonDocument.h"
 #include "ModelData.h"
 #include "ModelFields.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,10 @@ private:
     const JsonReader& reader_;
     const Json& value_;
     std::string pointer_;
-    std::vector<const ObjectFields*> allowed_;
+    /// The table's entries whose fields the object takes: its own and, for an entity, those of
+    /// its kind, of bodies and of kinds with topology.
+    std::array<const ObjectFields*, 4> allowed_{};
+    std::size_t allowedCount_ = 1;
     std::vector<std::string> taken_;
 };
 

@@ -1,7 +1,7 @@
 #include "ModelFields.h"
-#include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace QuorVizTool {
 
@@ -42,11 +42,16 @@ const std::vector<ObjectFields>& ModelFormatObjects() {
 }
 
 const ObjectFields& FieldsOf(const std::string& object) {
-    const std::vector<ObjectFields>& objects = ModelFormatObjects();
-    const auto found = std::find_if(objects.begin(), objects.end(),
-                                    [&object](const ObjectFields& entry) { return object == entry.object; });
-    if (found == objects.end()) throw std::logic_error("the model format has no object \"" + object + "\"");
-    return *found;
+    // Every JSON object of a file looks its entry up, so by hash.
+    static const std::unordered_map<std::string, const ObjectFields*> kByName = [] {
+        std::unordered_map<std::string, const ObjectFields*> byName;
+        for (const ObjectFields& entry : ModelFormatObjects())
+            byName.emplace(entry.object, &entry);
+        return byName;
+    }();
+    const auto found = kByName.find(object);
+    if (found == kByName.end()) throw std::logic_error("the model format has no object \"" + object + "\"");
+    return *found->second;
 }
 
 bool IsModelField(const std::string& name) {

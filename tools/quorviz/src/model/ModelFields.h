@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace QuorVizTool {
 /// reference (quorviz-model(5)) names its subsections.
 struct ObjectFields {
     const char* object;
-    std::vector<const char*> fields;
+    std::vector<std::string_view> fields;
 };
 
 /// The model format's objects: the file ("model"); the fields of every entity ("entity"),

@@ -6,7 +6,7 @@ namespace QuorVizTool {
 
 SceneCounts CountScene(const QELVizCore::SceneNode& root) {
     SceneCounts counts;
-    WalkScene(root, [&counts](const QELVizCore::SceneNode& node, const QELVizCore::RenderId&, int) {
+    VisitScene(root, [&counts](const QELVizCore::SceneNode& node) {
         if (node.kind == QELVizCore::NodeKind::Body) {
             ++counts.entities;
             const std::string name = QELVizCore::ToUtf8(node.name);
@@ -25,6 +25,7 @@ SceneCounts CountScene(const QELVizCore::SceneNode& root) {
                 break;
             }
         }
+        return true;
     });
     return counts;
 }

@@ -32,6 +32,15 @@ void WalkScene(const QELVizCore::SceneNode& root,
     }
 }
 
+void VisitScene(const QELVizCore::SceneNode& root, const std::function<bool(const QELVizCore::SceneNode&)>& visit) {
+    std::vector<const QELVizCore::SceneNode*> stack(root.children.rbegin(), root.children.rend());
+    while (!stack.empty()) {
+        const QELVizCore::SceneNode* next = stack.back();
+        stack.pop_back();
+        if (visit(*next)) stack.insert(stack.end(), next->children.rbegin(), next->children.rend());
+    }
+}
+
 std::uint64_t FindPartId(const QELVizCore::SceneNode& root) {
     std::uint64_t id = 0;
     bool found = false;

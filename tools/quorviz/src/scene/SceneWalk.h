@@ -12,6 +12,12 @@ void WalkScene(
     const QELVizCore::SceneNode& root,
     const std::function<void(const QELVizCore::SceneNode& node, const QELVizCore::RenderId& path, int depth)>& visit);
 
+/// Calls `visit` for the nodes below the invisible root, parents before children, children in
+/// order, and descends into a node's children only where `visit` returns true. Builds no render
+/// ids, so a search that needs none (the body-level nodes, a node's first item) stays cheap on
+/// large scenes.
+void VisitScene(const QELVizCore::SceneNode& root, const std::function<bool(const QELVizCore::SceneNode& node)>& visit);
+
 /// The id of the first "PART" container of the scene (the renderer's part id), or 0.
 std::uint64_t FindPartId(const QELVizCore::SceneNode& root);
 

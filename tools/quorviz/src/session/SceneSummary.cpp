@@ -13,11 +13,12 @@ namespace {
 /// model of many hidden entities still gets a screenful.
 const int kMaxEmptyNames = 8;
 
-/// The first item below a body-level node; its colour stands for the node's.
+/// The first item below a body-level node, or null; its colour stands for the node's.
 const QELVizCore::AGeometryItem* FirstItem(const QELVizCore::SceneNode& body) {
     const QELVizCore::AGeometryItem* first = nullptr;
-    WalkScene(body, [&first](const QELVizCore::SceneNode& node, const QELVizCore::RenderId&, int) {
+    VisitScene(body, [&first](const QELVizCore::SceneNode& node) {
         if (!first && !node.items.empty()) first = node.items.front().get();
+        return first == nullptr;
     });
     return first;
 }
@@ -46,22 +47,26 @@ std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCo
     out += Format("  %-14s %-10s %10s %5s %5s %6s  %s\n", "name", "node", "tag", "faces", "edges", "points", "color");
 
     std::vector<const QELVizCore::SceneNode*> bodies;
-    WalkScene(scene.Root(), [&bodies](const QELVizCore::SceneNode& node, const QELVizCore::RenderId&, int) {
-        if (node.kind == QELVizCore::NodeKind::Body) bodies.push_back(&node);
+    VisitScene(scene.Root(), [&bodies](const QELVizCore::SceneNode& node) {
+        if (node.kind != QELVizCore::NodeKind::Body) return true;
+        bodies.push_back(&node);
+        return false;
     });
     std::string empty;
     int emptyNamed = 0, emptyMore = 0;
     int rows = 0, more = 0;
+    const auto label = [&names](const QELVizCore::SceneNode& body) {
+        const auto name = names.find(body.id);
+        return name == names.end() ? std::to_string(body.id) : name->second;
+    };
     for (const QELVizCore::SceneNode* body : bodies) {
-        const auto name = names.find(body->id);
-        const std::string label = name == names.end() ? std::to_string(body->id) : name->second;
         const QELVizCore::AGeometryItem* first = FirstItem(*body);
         if (!first) {
             if (emptyNamed == kMaxEmptyNames) {
                 ++emptyMore;
             } else {
                 ++emptyNamed;
-                empty += (empty.empty() ? "" : ", ") + label + " (" + QELVizCore::ToUtf8(body->name) + ")";
+                empty += (empty.empty() ? "" : ", ") + label(*body) + " (" + QELVizCore::ToUtf8(body->name) + ")";
             }
             continue;
         }
@@ -72,7 +77,7 @@ std::string SummariseScene(const QELVizCore::SceneBuilder& scene, const QELVizCo
         ++rows;
         const SceneCounts counts = CountScene(*body);
         const QELVizCore::RGBAColor& c = first->GetColor();
-        out += Format("  %-14s %-10s %10llu %5d %5d %6d  %u,%u,%u,%u\n", label.c_str(),
+        out += Format("  %-14s %-10s %10llu %5d %5d %6d  %u,%u,%u,%u\n", label(*body).c_str(),
                       QELVizCore::ToUtf8(body->name).c_str(), static_cast<unsigned long long>(body->id), counts.faces,
                       counts.edges, counts.points, c.red, c.green, c.blue, c.alpha);
     }
