@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -248,6 +249,160 @@ TEST_F(IncrementalPlanningTest, ClearAllBesideAnIncrementalPassLeavesNothingHalf
     ASSERT_TRUE(renderer.Render()); // the clear forgot the records: a full pass
     EXPECT_EQ(renderer.GetRedrawnCount(), kBlocks);
     EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+}
+
+/// Blocks made in `stream` (null: in none) on this thread, which then gets its default back.
+std::vector<BODY*> BlocksIn(HISTORY_STREAM* stream, int count) {
+    HISTORY_STREAM* previous = nullptr;
+    api_get_default_history(previous);
+    api_set_default_history(stream);
+    std::vector<BODY*> blocks;
+    for (int i = 0; i < count; ++i) {
+        BODY* block = nullptr;
+        EXPECT_TRUE(api_make_cuboid(1, 1, 1, block).ok());
+        ModelBuilder::Translate(block, QELvector(2.0 * i, 5, 0));
+        blocks.push_back(block);
+    }
+    api_set_default_history(previous);
+    return blocks;
+}
+
+TEST_F(IncrementalPlanningTest, EntitiesOffTheDefaultStreamTakeFullPasses) {
+    // The list's first entity is on the stream whose bulletins the pass reads; the others
+    // post theirs in a second stream, or nowhere.
+    struct Case {
+        const char* name;
+        bool ownStream;
+    };
+    const Case cases[] = {{"a second stream", true}, {"no stream", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder model;
+        HISTORY_STREAM* second = nullptr;
+        if (c.ownStream) api_create_history(second);
+        ENTITY_LIST list;
+        list.add(model.Block(1, 1, 1));
+        const std::vector<BODY*> others = BlocksIn(second, 2);
+        for (BODY* block : others)
+            list.add(block);
+        model.NoteState();
+        QELVizCore::RenderId parent;
+        QELVizCore::SceneBuilder scene;
+        ListProbe renderer(&list, &scene, &parent);
+        renderer.SetIncrementalPasses(true);
+        ASSERT_TRUE(renderer.Render());
+        ModelBuilder::Translate(others[1], QELvector(0, 0, 4));
+        model.NoteState();
+        ASSERT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.GetRedrawnCount(), 3);
+        QELVizCore::SceneBuilder fresh;
+        ListProbe full(&list, &fresh, &parent);
+        ASSERT_TRUE(full.Render());
+        EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+        EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), full.GetGeometryBox(), 0.0));
+        for (BODY* block : others)
+            api_del_entity(block);
+        if (second != nullptr) api_delete_history(second);
+    }
+}
+
+/// A second renderer that draws one empty node of its own under the node it is called in.
+class NodeDrawingRenderer : public CountingRenderer {
+public:
+    NodeDrawingRenderer(RendererCounts& counts, QELVizCore::SceneBuilder* scene)
+        : CountingRenderer(counts), scene_(scene) {}
+    bool Render() override {
+        CountingRenderer::Render();
+        const QELVizCore::SceneContext node(scene_, 4242, QELVizCore::ToUString("ANNOTATIONS"));
+        return node.IsOK();
+    }
+
+private:
+    QELVizCore::SceneBuilder* scene_;
+};
+
+TEST_F(IncrementalPlanningTest, ASecondRendererTakenAwayIsClearedByAFullPass) {
+    PlacedBlocks m;
+    RendererCounts counts;
+    m.renderer.SetPMIRenderer(new NodeDrawingRenderer(counts, &m.scene));
+    ASSERT_TRUE(m.renderer.Render());
+    ASSERT_NE(m.scene.Dump().find("ANNOTATIONS"), std::string::npos);
+    m.renderer.SetPMIRenderer(nullptr); // its node stays until the renderer clears
+    Recolor(m.blocks[1]);
+    EXPECT_EQ(m.PassAfterEdit(), kBlocks);
+    // The pass without it recorded none: the next edit is incremental again.
+    Recolor(m.blocks[2]);
+    EXPECT_EQ(m.PassAfterEdit(), 1);
+}
+
+/// A scene whose item hook runs host code once when armed: here, ClearAll of the renderer
+/// drawing into it.
+class ClearingScene : public QELVizCore::SceneBuilder {
+public:
+    std::function<void()> onItem;
+    bool AddGeometryItem(QELVizCore::AGeometryItem* item) override {
+        if (onItem) std::exchange(onItem, nullptr)();
+        return SceneBuilder::AddGeometryItem(item);
+    }
+};
+
+TEST_F(IncrementalPlanningTest, AClearAllInsideARedrawEndsItAndTheNextPassIsFull) {
+    struct Case {
+        const char* name;
+        int edited; // blocks recoloured, each redrawn
+    };
+    const Case cases[] = {{"one redraw", 1}, {"three redraws", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder model;
+        std::vector<BODY*> blocks;
+        for (int i = 0; i < kBlocks; ++i) {
+            blocks.push_back(model.Block(1, 1, 1));
+            ModelBuilder::Translate(blocks.back(), QELvector(2.0 * i, 0, 0));
+        }
+        model.NoteState();
+        QELVizCore::RenderId parent;
+        ClearingScene scene;
+        PartProbe renderer(&model.Part(), &scene, &parent);
+        renderer.SetIncrementalPasses(true);
+        ASSERT_TRUE(renderer.Render());
+        for (int i = 0; i < c.edited; ++i)
+            Recolor(blocks[static_cast<std::size_t>(i)]);
+        model.NoteState();
+        scene.onItem = [&renderer] { renderer.ClearAll(); };
+        EXPECT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.lastState, nullptr) << "nothing recorded after the clear";
+        // Nothing changed since, but what the redraw left is not the model: a full pass.
+        ASSERT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.GetRedrawnCount(), kBlocks);
+        QELVizCore::SceneBuilder fresh;
+        PartProbe full(&model.Part(), &fresh, &parent);
+        ASSERT_TRUE(full.Render());
+        EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+    }
+}
+
+TEST_F(IncrementalPlanningTest, ACopyFollowsItsSourceInsteadOfItsOwnRecords) {
+    // The target drew the model before a block came; the source after. Copied from the
+    // source, the target must not plan from its own records against the source's state.
+    PlacedBlocks m;
+    ASSERT_TRUE(m.renderer.Render());
+    m.model.Block(2, 2, 2);
+    m.model.NoteState();
+    QELVizCore::SceneBuilder sourceScene;
+    PartProbe source(&m.model.Part(), &sourceScene, &m.parent);
+    source.SetIncrementalPasses(true);
+    ASSERT_TRUE(source.Render());
+
+    PartProbe copied(source);
+    m.renderer = source;
+    for (PartProbe* target : {&m.renderer, &copied}) {
+        SCOPED_TRACE(target == &copied ? "copy construction" : "copy assignment");
+        Recolor(m.blocks[3]);
+        m.model.NoteState();
+        ASSERT_TRUE(target->Render());
+        EXPECT_TRUE(SameScene(sourceScene.Dump(), m.FullScene()));
+    }
 }
 
 TEST_F(IncrementalPlanningTest, OffByDefaultAndEveryPassIsFull) {

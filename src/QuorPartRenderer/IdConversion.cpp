@@ -71,7 +71,9 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
 
 bool AQuorRenderer::Convert(const RenderId& node, EntityId& entity) {
     bool found = pmiRenderer && pmiRenderer->Convert(node, entity);
-    if (!found) {
+    // An empty path names no node: no record answers it (the part's path is empty before the
+    // first pass and after ClearAll).
+    if (!found && node.Length() > 0) {
         // Both records are read at one moment; the answer is written once the lock is free.
         bool isPart = false;
         std::uint64_t part = 0;

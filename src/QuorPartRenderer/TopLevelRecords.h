@@ -52,6 +52,7 @@ struct TopLevelRecords {
     std::size_t shownWcs = 0;        ///< shown coordinate systems, whose glyph follows the extent
     QELbox extent;                   ///< the extent the pass drew with
     bool boardEmptyAtRecord = false; ///< the recorded state had no bulletin yet when recorded
+    bool secondRendererDrew = false; ///< the pass ran a second renderer, whose nodes only a full pass clears
     bool usable = false;
 
     /// Forgets everything; not usable.
