@@ -6,6 +6,7 @@
 #include "support/ModelBuilder.h"
 #include "support/RendererProbe.h"
 #include "support/SameScene.h"
+#include <QELVizCore/TestKnobs.h>
 #include <QELVizCore/VizCore.h>
 #include <QuorKernel/QuorKernel.h>
 #include <functional>
@@ -31,20 +32,31 @@ struct PlacedBlocks {
         renderer.SetIncrementalPasses(true);
     }
 
-    /// The scene a fresh renderer draws in one full pass over the same model.
-    std::string FullScene() {
+    /// The scene a fresh renderer draws in one full pass over the same model, and its extent.
+    std::string FullScene(QELbox* extent = nullptr) {
         QELVizCore::SceneBuilder fresh;
         PartProbe full(&model.Part(), &fresh, &parent);
         EXPECT_TRUE(full.Render());
+        if (extent != nullptr) *extent = full.GetGeometryBox();
         return fresh.Dump();
     }
 
-    /// The pass after an edit (noted as a state first, unless `note` is false): it must render
-    /// and leave the scene of a fresh full pass. The entities it drew.
+    /// The pass after an edit (noted as a state first, unless `note` is false): it must render,
+    /// leave the scene and extent of a fresh full pass, and record what the next change test
+    /// compares with (the active state, its stamp, the number of entities to render). The
+    /// entities it drew.
     int PassAfterEdit(bool note = true) {
         if (note) model.NoteState();
         EXPECT_TRUE(renderer.Render());
-        EXPECT_TRUE(SameScene(scene.Dump(), FullScene()));
+        QELbox fullExtent;
+        EXPECT_TRUE(SameScene(scene.Dump(), FullScene(&fullExtent)));
+        EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), fullExtent, 0.0));
+        DELTA_STATE* active = model.ActiveState();
+        EXPECT_EQ(renderer.lastState, active);
+        EXPECT_EQ(renderer.lastStateStamp, active->stamp);
+        ENTITY_LIST entities;
+        renderer.getEntitiesToRender(entities);
+        EXPECT_EQ(renderer.lastEntityCount, entities.count());
         return renderer.GetRedrawnCount();
     }
 
@@ -67,6 +79,13 @@ TEST_F(IncrementalPlanningTest, RedrawsWhatTheBulletinsNameAndFallsBackWhenUnsur
     };
     const Case cases[] = {
         {"a block moved", [](PlacedBlocks& m) { ModelBuilder::Translate(m.blocks[2], QELvector(0, 3, 0)); }, 1},
+        // The later block's bulletins come first; the extent is merged in list order.
+        {"two blocks moved outwards, the later one first",
+         [](PlacedBlocks& m) {
+             ModelBuilder::Translate(m.blocks[4], QELvector(5, 0, 0));
+             ModelBuilder::Translate(m.blocks[0], QELvector(-5, 0, 0));
+         },
+         2},
         {"a face recoloured", [](PlacedBlocks& m) { Recolor(ModelBuilder::Faces(m.blocks[1]).front()); }, 1},
         {"two blocks recoloured",
          [](PlacedBlocks& m) {
@@ -177,6 +196,45 @@ TEST_F(IncrementalPlanningTest, AListedEntityOfAnotherEntityIsCheckedAtEveryPass
     EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), full.GetGeometryBox(), 0.0));
 }
 
+TEST_F(IncrementalPlanningTest, TheHostsListIsFollowedInItsOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(ENTITY_LIST&, const std::vector<BODY*>&)> edit;
+        int redrawn; // 4: a full pass
+    };
+    const Case cases[] = {
+        {"a block moved to the end: the others keep their places, it does not",
+         [](ENTITY_LIST& list, const std::vector<BODY*>& blocks) {
+             list.remove(blocks[1]);
+             list.add(blocks[1]);
+         },
+         4},
+        {"a block taken out: the others keep their order",
+         [](ENTITY_LIST& list, const std::vector<BODY*>& blocks) { list.remove(blocks[2]); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder model;
+        std::vector<BODY*> blocks;
+        for (int i = 0; i < 4; ++i) {
+            blocks.push_back(model.Block(1, 1, 1));
+            ModelBuilder::Translate(blocks.back(), QELvector(2.0 * i, 0, 0));
+        }
+        model.NoteState();
+        QELVizCore::RenderId parent;
+        QELVizCore::SceneBuilder scene, fresh;
+        ListProbe renderer(&model.List(), &scene, &parent);
+        renderer.SetIncrementalPasses(true);
+        ASSERT_TRUE(renderer.Render());
+        c.edit(model.List(), blocks);
+        ASSERT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.GetRedrawnCount(), c.redrawn);
+        ListProbe full(&model.List(), &fresh, &parent);
+        ASSERT_TRUE(full.Render());
+        EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+    }
+}
+
 TEST_F(IncrementalPlanningTest, ACollectionThatLeavesTheListMakesThePassFull) {
     // The collection keeps its member out of the scene; once the host drops it from its list,
     // the member is rendered where the list holds it, which only a full pass puts right.
@@ -214,6 +272,19 @@ TEST_F(IncrementalPlanningTest, RedrawEndedByAnExceptionIsFollowedByAFullPass) {
     ASSERT_TRUE(m.renderer.Render());
     EXPECT_EQ(m.renderer.GetRedrawnCount(), kBlocks);
     EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+}
+
+TEST_F(IncrementalPlanningTest, ARedrawAtTheRootIsOneConstructionBatch) {
+    PlacedBlocks m; // drawn at "ROOT"
+    ASSERT_TRUE(m.renderer.Render());
+    Recolor(m.blocks[1]);
+    m.model.NoteState();
+    // Without its batch the redraw does not run: the pass falls back to a full one, which
+    // needs a batch too.
+    m.scene.TestKnobs().refuseConstruction = true;
+    EXPECT_FALSE(m.renderer.Render());
+    m.scene.TestKnobs().refuseConstruction = false;
+    EXPECT_EQ(m.PassAfterEdit(false), kBlocks);
 }
 
 /// A part renderer that tells when its change test has run.

@@ -206,7 +206,6 @@ bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_L
         return bodyKindOf(record.entity) == record.kind && renderer.tagEntity(record.entity) == record.tag &&
                isHiddenByAttributes(record.entity) != record.shown;
     };
-    plan.changed.insert(plan.added.begin(), plan.added.end());
     for (std::size_t at : changes.touched()) {
         if (gone[at] != 0) continue;
         const TopLevelRecord& record = records.list[at];
