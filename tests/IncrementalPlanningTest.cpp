@@ -19,15 +19,41 @@ namespace {
 
 constexpr int kBlocks = 5;
 
+/// `count` unit blocks of `model` in a row along x, 2 apart.
+std::vector<BODY*> PlaceBlocks(ModelBuilder& model, int count) {
+    std::vector<BODY*> blocks;
+    for (int i = 0; i < count; ++i) {
+        blocks.push_back(model.Block(1, 1, 1));
+        ModelBuilder::Translate(blocks.back(), QELvector(2.0 * i, 0, 0));
+    }
+    return blocks;
+}
+
+/// A renderer with incremental passes on over a host's list, at "ROOT" of a scene of its own.
+struct ListedModel {
+    explicit ListedModel(ENTITY_LIST& entities) : list(entities), renderer(&entities, &scene, &parent) {
+        renderer.SetIncrementalPasses(true);
+    }
+    /// The scene a fresh renderer draws in one full pass over the list as it is now, and its
+    /// extent.
+    std::string FullScene(QELbox* extent = nullptr) {
+        QELVizCore::SceneBuilder fresh;
+        ListProbe full(&list, &fresh, &parent);
+        EXPECT_TRUE(full.Render());
+        if (extent != nullptr) *extent = full.GetGeometryBox();
+        return fresh.Dump();
+    }
+
+    ENTITY_LIST& list;
+    QELVizCore::RenderId parent;
+    QELVizCore::SceneBuilder scene;
+    ListProbe renderer;
+};
+
 /// Five placed blocks in a part, the state noted after building (so the state a pass records
 /// starts with an empty board), and a renderer with incremental passes on that has drawn them.
 struct PlacedBlocks {
-    PlacedBlocks() {
-        for (int i = 0; i < kBlocks; ++i) {
-            BODY* block = model.Block(1, 1, 1);
-            ModelBuilder::Translate(block, QELvector(2.0 * i, 0, 0));
-            blocks.push_back(block);
-        }
+    PlacedBlocks() : blocks(PlaceBlocks(model, kBlocks)) {
         model.NoteState();
         renderer.SetIncrementalPasses(true);
     }
@@ -172,28 +198,24 @@ TEST_F(IncrementalPlanningTest, AListedEntityOfAnotherEntityIsCheckedAtEveryPass
     FACE* face = ModelBuilder::Faces(block).front();
     model.AddToModel(face);
     model.NoteState();
-    QELVizCore::RenderId parent;
-    QELVizCore::SceneBuilder scene, fresh;
-    ListProbe renderer(&model.List(), &scene, &parent);
-    renderer.SetIncrementalPasses(true);
-    ASSERT_TRUE(renderer.Render());
+    ListedModel listed(model.List());
+    ASSERT_TRUE(listed.renderer.Render());
     ASSERT_TRUE(api_set_id_attribute(face, 900).ok());
     model.NoteState();
-    ASSERT_TRUE(renderer.Render());
-    EXPECT_EQ(renderer.GetRedrawnCount(), 2); // full: the face's node takes its new id
-    ListProbe full(&model.List(), &fresh, &parent);
-    ASSERT_TRUE(full.Render());
-    EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+    ASSERT_TRUE(listed.renderer.Render());
+    EXPECT_EQ(listed.renderer.GetRedrawnCount(), 2); // full: the face's node takes its new id
+    EXPECT_TRUE(SameScene(listed.scene.Dump(), listed.FullScene()));
 
     // Its part of the extent follows its body's placement, also with the body hidden.
     ModelBuilder::AddInteger(block, "ATTRIB_XQUOR_SHOW", 0);
     model.NoteState();
-    ASSERT_TRUE(renderer.Render());
+    ASSERT_TRUE(listed.renderer.Render());
     ModelBuilder::Translate(block, QELvector(10, 0, 0));
     model.NoteState();
-    ASSERT_TRUE(renderer.Render());
-    ASSERT_TRUE(full.Render());
-    EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), full.GetGeometryBox(), 0.0));
+    ASSERT_TRUE(listed.renderer.Render());
+    QELbox full;
+    listed.FullScene(&full);
+    EXPECT_TRUE(SameBox(listed.renderer.GetGeometryBox(), full, 0.0));
 }
 
 TEST_F(IncrementalPlanningTest, TheHostsListIsFollowedInItsOrder) {
@@ -215,23 +237,14 @@ TEST_F(IncrementalPlanningTest, TheHostsListIsFollowedInItsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModelBuilder model;
-        std::vector<BODY*> blocks;
-        for (int i = 0; i < 4; ++i) {
-            blocks.push_back(model.Block(1, 1, 1));
-            ModelBuilder::Translate(blocks.back(), QELvector(2.0 * i, 0, 0));
-        }
+        const std::vector<BODY*> blocks = PlaceBlocks(model, 4);
         model.NoteState();
-        QELVizCore::RenderId parent;
-        QELVizCore::SceneBuilder scene, fresh;
-        ListProbe renderer(&model.List(), &scene, &parent);
-        renderer.SetIncrementalPasses(true);
-        ASSERT_TRUE(renderer.Render());
+        ListedModel listed(model.List());
+        ASSERT_TRUE(listed.renderer.Render());
         c.edit(model.List(), blocks);
-        ASSERT_TRUE(renderer.Render());
-        EXPECT_EQ(renderer.GetRedrawnCount(), c.redrawn);
-        ListProbe full(&model.List(), &fresh, &parent);
-        ASSERT_TRUE(full.Render());
-        EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+        ASSERT_TRUE(listed.renderer.Render());
+        EXPECT_EQ(listed.renderer.GetRedrawnCount(), c.redrawn);
+        EXPECT_TRUE(SameScene(listed.scene.Dump(), listed.FullScene()));
     }
 }
 
@@ -245,17 +258,12 @@ TEST_F(IncrementalPlanningTest, ACollectionThatLeavesTheListMakesThePassFull) {
     QELCOLLECTION* collection = model.Collection({member});
     ModelBuilder::AddInteger(collection, "ATTRIB_XQUOR_GROUP_TYPE", 3);
     model.NoteState();
-    QELVizCore::RenderId parent;
-    QELVizCore::SceneBuilder scene, fresh;
-    ListProbe renderer(&model.List(), &scene, &parent);
-    renderer.SetIncrementalPasses(true);
-    ASSERT_TRUE(renderer.Render());
+    ListedModel listed(model.List());
+    ASSERT_TRUE(listed.renderer.Render());
     model.List().remove(collection);
-    ASSERT_TRUE(renderer.Render());
-    EXPECT_EQ(renderer.GetRedrawnCount(), 3);
-    ListProbe full(&model.List(), &fresh, &parent);
-    ASSERT_TRUE(full.Render());
-    EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
+    ASSERT_TRUE(listed.renderer.Render());
+    EXPECT_EQ(listed.renderer.GetRedrawnCount(), 3);
+    EXPECT_TRUE(SameScene(listed.scene.Dump(), listed.FullScene()));
 }
 
 TEST_F(IncrementalPlanningTest, RedrawEndedByAnExceptionIsFollowedByAFullPass) {
@@ -357,20 +365,15 @@ TEST_F(IncrementalPlanningTest, EntitiesOffTheDefaultStreamTakeFullPasses) {
         for (BODY* block : others)
             list.add(block);
         model.NoteState();
-        QELVizCore::RenderId parent;
-        QELVizCore::SceneBuilder scene;
-        ListProbe renderer(&list, &scene, &parent);
-        renderer.SetIncrementalPasses(true);
-        ASSERT_TRUE(renderer.Render());
+        ListedModel listed(list);
+        ASSERT_TRUE(listed.renderer.Render());
         ModelBuilder::Translate(others[1], QELvector(0, 0, 4));
         model.NoteState();
-        ASSERT_TRUE(renderer.Render());
-        EXPECT_EQ(renderer.GetRedrawnCount(), 3);
-        QELVizCore::SceneBuilder fresh;
-        ListProbe full(&list, &fresh, &parent);
-        ASSERT_TRUE(full.Render());
-        EXPECT_TRUE(SameScene(scene.Dump(), fresh.Dump()));
-        EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), full.GetGeometryBox(), 0.0));
+        ASSERT_TRUE(listed.renderer.Render());
+        EXPECT_EQ(listed.renderer.GetRedrawnCount(), 3);
+        QELbox full;
+        EXPECT_TRUE(SameScene(listed.scene.Dump(), listed.FullScene(&full)));
+        EXPECT_TRUE(SameBox(listed.renderer.GetGeometryBox(), full, 0.0));
         for (BODY* block : others)
             api_del_entity(block);
         if (second != nullptr) api_delete_history(second);
@@ -426,11 +429,7 @@ TEST_F(IncrementalPlanningTest, AClearAllInsideARedrawEndsItAndTheNextPassIsFull
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModelBuilder model;
-        std::vector<BODY*> blocks;
-        for (int i = 0; i < kBlocks; ++i) {
-            blocks.push_back(model.Block(1, 1, 1));
-            ModelBuilder::Translate(blocks.back(), QELvector(2.0 * i, 0, 0));
-        }
+        const std::vector<BODY*> blocks = PlaceBlocks(model, kBlocks);
         model.NoteState();
         QELVizCore::RenderId parent;
         ClearingScene scene;
