@@ -475,6 +475,39 @@ TEST_F(IncrementalPlanningTest, ACopyFollowsItsSourceInsteadOfItsOwnRecords) {
     }
 }
 
+/// A part renderer that counts how often it lists its model.
+class ListingCountingProbe : public PartProbe {
+public:
+    using PartProbe::PartProbe;
+    mutable int listings = 0;
+
+protected:
+    void getEntitiesImpl(ENTITY_LIST& out) const override {
+        ++listings;
+        PartProbe::getEntitiesImpl(out);
+    }
+};
+
+TEST_F(IncrementalPlanningTest, APassThatFindsNothingChangedListsNothing) {
+    for (const bool incremental : {true, false}) {
+        SCOPED_TRACE(incremental ? "incremental passes" : "full passes");
+        PlacedBlocks m;
+        ListingCountingProbe renderer(&m.model.Part(), &m.scene, &m.parent);
+        renderer.SetIncrementalPasses(incremental);
+        ASSERT_TRUE(renderer.Render());
+        m.model.Part().clear_modified();
+        renderer.listings = 0;
+        EXPECT_FALSE(renderer.Render());
+        EXPECT_EQ(renderer.listings, incremental ? 0 : 1) << "the change test lists the model only when it must";
+        // A change after it is still found.
+        Recolor(m.blocks[2]);
+        m.model.NoteState();
+        EXPECT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.GetRedrawnCount(), incremental ? 1 : kBlocks);
+        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+    }
+}
+
 TEST_F(IncrementalPlanningTest, OffByDefaultAndEveryPassIsFull) {
     PlacedBlocks m;
     m.renderer.SetIncrementalPasses(false);

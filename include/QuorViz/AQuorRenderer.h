@@ -94,8 +94,11 @@ public:
     /// attributed to a shown top-level entity. The scene and the records then equal those of a
     /// full pass over the same model, except that nodes added after the others may stand
     /// elsewhere in a full pass's order. A ClearAll from host code during the redraw (from a
-    /// scene call) ends it: nothing is recorded and the next pass is full. Needs the scene
-    /// builder's ReopenContext. Set while no other thread uses the renderer.
+    /// scene call) ends it: nothing is recorded and the next pass is full. A pass in which
+    /// isModifiedImpl says no and the kernel's active state and its stamp are those recorded
+    /// ends at once, without listing the model (so a model whose entities change without its
+    /// modified flag or a bulletin, say a list source's, must say it is modified). Needs the
+    /// scene builder's ReopenContext. Set while no other thread uses the renderer.
     void SetIncrementalPasses(bool on);
     /// Whether incremental passes are on.
     bool GetIncrementalPasses() const;
@@ -180,8 +183,10 @@ protected:
     /// so, or when the kernel's active state moved since the last pass (its stamp changed, or
     /// its bulletins name an added, removed or changed face or edge); false (scene untouched)
     /// otherwise. Always clears the second renderer first. Asks isModifiedImpl at every call,
-    /// also when the count decides. Any thread; the hooks under no lock, the comparison under
-    /// `renderLock`, so a ClearAll on another thread lands wholly before or after it.
+    /// also when the count decides; with incremental passes on, when it says no and the active
+    /// state and its stamp are those recorded, returns false without listing the model. Any
+    /// thread; the hooks under no lock, the comparison under `renderLock`, so a ClearAll on
+    /// another thread lands wholly before or after it.
     virtual bool preRender();
     /// Remembers the kernel's active state, its stamp and the entity count for the next change
     /// test. Called by Render under `renderLock` after a walk that drew.

@@ -40,10 +40,17 @@ bool AQuorRenderer::preRender() {
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
     // The model source's hooks are host code and run first, under no lock of the renderer: a
     // hook may wait for a ClearAll of this renderer on another thread.
+    const bool modified = isModifiedImpl();
+    // With incremental passes on, a model that says it did not change, under the very state the
+    // last pass recorded, is not listed: its entities (and so their count) are those of the
+    // last pass, and the pass costs the same at any size of model.
+    if (internals->incremental && !modified) {
+        const CriticalSectionScope lock(renderLock);
+        if (Private::stateAsRecorded(*this)) return false;
+    }
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
     const int count = entities.count();
-    const bool modified = isModifiedImpl();
     HISTORY_STREAM* modelStream = nullptr;
     if (internals->incremental) getHistoryStreamImpl(modelStream);
 
@@ -72,6 +79,13 @@ bool AQuorRenderer::preRender() {
     ClearAll();
     Private::planFull(*this);
     return true;
+}
+
+bool AQuorRenderer::Private::stateAsRecorded(const AQuorRenderer& renderer) {
+    if (renderer.lastState == nullptr) return false;
+    DELTA_STATE* current = nullptr;
+    api_get_active_state(current, nullptr);
+    return current == renderer.lastState && current->stamp == renderer.lastStateStamp;
 }
 
 void AQuorRenderer::postRender() {

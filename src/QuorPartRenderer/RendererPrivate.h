@@ -54,6 +54,9 @@ struct AQuorRenderer::Private {
     /// Tells the host's view that a pass is filling the scene.
     static void flagView(QELVizCore::SceneBuilder* scene);
 
+    /// (ChangeTracking.cpp) True when the kernel's active state is the one the last pass
+    /// recorded, with the stamp it had then: no bulletin came since. Under `renderLock`.
+    static bool stateAsRecorded(const AQuorRenderer& renderer);
     /// (IncrementalPasses.cpp) The change test's half, under `renderLock`: with the change
     /// test's entities to render, the model's history stream (as its hook gave it, before the
     /// lock) and the active state, plans an incremental walk and returns true, or returns false
