@@ -43,7 +43,9 @@ namespace QuorViz {
 ///
 /// Locks, in the order they are taken (a lock is only ever taken while holding those above it):
 ///  1. `renderLock` (a recursive critical section, one per renderer): held by `Render` from
-///     after the extent step to the end of the pass, and by `ClearAll` for its whole run. A
+///     after the extent step to the end of the pass, by `ClearAll` for its whole run, by
+///     GetRecordedState, and briefly by the change test and the extent step to compare with
+///     and keep the records (calling no host code but the ClearAll the change test makes). A
 ///     second renderer that is itself an AQuorRenderer takes its own `renderLock` below its
 ///     owner's, never above.
 ///  2. the records lock (one per renderer): held only to copy partId, partRenderId and
