@@ -1,5 +1,6 @@
 #include "MeshHeaders.h"
 #include "MeshFile.h"
+#include "MeshLimits.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -53,24 +54,6 @@ struct Element {
     std::vector<Property> properties;
 };
 
-/// The next word of `bytes` from `at`, skipping white space and "#" comments.
-std::string NextWord(const std::string& bytes, std::size_t& at, bool comments = true) {
-    for (;;) {
-        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
-            ++at;
-        if (comments && at < bytes.size() && bytes[at] == '#') {
-            while (at < bytes.size() && bytes[at] != '\n')
-                ++at;
-            continue;
-        }
-        break;
-    }
-    const std::size_t start = at;
-    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
-        ++at;
-    return bytes.substr(start, at - start);
-}
-
 /// Whether `word` is a decimal number: an optional sign, digits with an optional point (or a
 /// point and digits), an optional exponent.
 bool IsNumber(const std::string& word) {
@@ -104,10 +87,10 @@ void CheckAsciiBody(const std::string& bytes, std::size_t at, const std::vector<
         for (std::uint64_t n = 0; n < element.count; ++n) {
             for (const Property& property : element.properties) {
                 std::uint64_t values = 1;
-                if (property.countSize > 0 && !ParseCount(NextWord(bytes, at, false), values))
+                if (property.countSize > 0 && !ParseCount(NextMeshWord(bytes, at, false), values))
                     throw MeshFileError("the PLY file holds a list whose length is not a count");
                 for (std::uint64_t v = 0; v < values; ++v) {
-                    const std::string word = NextWord(bytes, at, false);
+                    const std::string word = NextMeshWord(bytes, at, false);
                     if (word.empty()) throw MeshFileError(kShortBody);
                     if (!IsNumber(word)) throw MeshFileError("the PLY file holds a value that is not a number");
                 }
@@ -232,28 +215,61 @@ void CheckOff(const std::string& bytes) {
     if (faces > body / 2) throw MeshFileError(CountMessage("OFF", faces, body));
 }
 
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+void CheckObj(const std::string& bytes) {
+    std::size_t objects = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t word = at;
+        while (word < end && (bytes[word] == ' ' || bytes[word] == '\t'))
+            ++word;
+        const bool named = end - word >= 2 && (bytes[word] == 'o' || bytes[word] == 'g') &&
+                           std::isspace(static_cast<unsigned char>(bytes[word + 1]));
+        if (named && ++objects > MeshLimits::kObjObjects) {
+            throw MeshFileError("the OBJ file names more than " + std::to_string(MeshLimits::kObjObjects) +
+                                " objects and groups");
+        }
+        at = end + 1;
     }
-    return true;
 }
 
 } // namespace
 
-void CheckMeshHeader(const std::string& bytes, const std::string& name) {
-    // The mesh library reads a file as PLY by its name, or by a start of "ply" whatever follows
-    // ("ply#" too, on which it then reads without end).
-    std::size_t at = 0;
-    const std::string first = [&] {
-        std::string word = NextWord(bytes, at);
-        std::transform(word.begin(), word.end(), word.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return word;
-    }();
-    if (EndsWithNoCase(name, ".ply") || first.rfind("ply", 0) == 0) CheckPly(bytes);
-    if (EndsWithNoCase(name, ".off") || first.find("off") != std::string::npos) CheckOff(bytes);
+std::string NextMeshWord(const std::string& bytes, std::size_t& at, bool comments) {
+    for (;;) {
+        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
+            ++at;
+        if (comments && at < bytes.size() && bytes[at] == '#') {
+            while (at < bytes.size() && bytes[at] != '\n')
+                ++at;
+            continue;
+        }
+        break;
+    }
+    const std::size_t start = at;
+    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
+        ++at;
+    return bytes.substr(start, at - start);
+}
+
+void CheckBinaryStl(const std::string& bytes) {
+    if (bytes.size() < 84)
+        throw MeshFileError("an STL file starts with \"solid\" or is a binary STL of 84 bytes and more");
+    std::uint64_t triangles = 0;
+    for (int k = 3; k >= 0; --k)
+        triangles = (triangles << 8) | static_cast<unsigned char>(bytes[80 + static_cast<std::size_t>(k)]);
+    const std::size_t body = bytes.size() - 84;
+    if (triangles > body / 50) throw MeshFileError(CountMessage("binary STL", triangles, body));
+    if (triangles * 50 != body) {
+        throw MeshFileError("the binary STL header declares " + std::to_string(triangles) + " triangles, which take " +
+                            std::to_string(triangles * 50) + " bytes after it, not " + std::to_string(body));
+    }
+}
+
+void CheckMeshHeader(const std::string& bytes, MeshFormat format) {
+    if (format == MeshFormat::Ply) CheckPly(bytes);
+    if (format == MeshFormat::Off) CheckOff(bytes);
+    if (format == MeshFormat::Obj) CheckObj(bytes);
 }
 
 } // namespace QuorVizTool

@@ -2,6 +2,7 @@
 // input is well formed but names nothing), exactly one line on stderr, nothing on stdout and
 // not a single file in the output folder. Models at the very limits of what is accepted
 // render and write both files.
+#include "GltfTexts.h"
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
 #include <cerrno>
@@ -81,6 +82,57 @@ protected:
                                  "property float y\nproperty float z\nend_header\n" +
                                      std::string(36, '\0'));
         inputs.Write("vast.stl", std::string(80, ' ') + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(50, '\0'));
+        // 2^31 + 1 triangles take 50 bytes modulo 2^32.
+        inputs.Write("wrap.stl", std::string(80, ' ') + std::string("\x01\0\0\x80", 4) + std::string(50, '\0'));
+        // Formats the tool does not read, and content that is not what the name says.
+        inputs.Write("scene.dae", "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"></COLLADA>\n");
+        inputs.Write("ply.stl", plyHeader + "end_header\n" + triangle + "3 0 1 2\n");
+        // glTF node trees that recurse without end, expand without bound, or are too deep.
+        GltfParts parts;
+        parts.nodes = R"([{"children": [0], "mesh": 0}])";
+        inputs.Write("self.gltf", GltfJson(parts));
+        parts.nodes = "[";
+        for (int n = 0; n < 20; ++n)
+            parts.nodes += R"({"children": [)" + std::to_string(n + 1) + ", " + std::to_string(n + 1) + "]}, ";
+        parts.nodes += R"({"mesh": 0}])";
+        inputs.Write("twice.gltf", GltfJson(parts));
+        parts.nodes = "[";
+        for (int n = 0; n < 300; ++n)
+            parts.nodes += R"({"children": [)" + std::to_string(n + 1) + "]}, ";
+        parts.nodes += R"({"mesh": 0}])";
+        inputs.Write("deep.gltf", GltfJson(parts));
+        // glTF counts beyond the bytes behind them.
+        parts = GltfParts();
+        parts.accessors = R"([{"bufferView": 0, "componentType": 5126, "count": 1000000000, "type": "VEC3"}])";
+        inputs.Write("count.gltf", GltfJson(parts));
+        parts.accessors = R"([{"componentType": 5126, "count": 4000000000, "type": "VEC3"}])";
+        inputs.Write("viewless.gltf", GltfJson(parts));
+        parts = GltfParts();
+        parts.extra = R"(, "extensionsUsed": ["KHR_draco_mesh_compression"])";
+        inputs.Write("draco.gltf", GltfJson(parts));
+        std::string glb = Glb(GltfJson(GltfParts(), true));
+        glb[8] = '\xFF';
+        inputs.Write("length.glb", glb);
+        // 4000001 triangles of one-byte indices in a sparse buffer file.
+        parts = GltfParts();
+        parts.accessors = R"([{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}, )"
+                          R"({"bufferView": 1, "componentType": 5121, "count": 12000003, "type": "SCALAR"}])";
+        parts.meshes = R"([{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}])";
+        parts.buffers = R"([{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" +
+                        std::string(TriangleBase64()) + R"("}, {"byteLength": 12000003, "uri": "indices.bin"}])";
+        parts.bufferViews = R"([{"buffer": 0, "byteLength": 36}, {"buffer": 1, "byteLength": 12000003}])";
+        inputs.Write("many.gltf", GltfJson(parts));
+        inputs.Write("indices.bin", "");
+        ASSERT_EQ(::truncate(inputs.File("indices.bin").c_str(), 12000003), 0);
+        // OBJ polygons and objects that the mesh library handles in quadratic time.
+        std::string obj;
+        for (int v = 0; v < 300; ++v)
+            obj += "v " + std::to_string(v) + " " + std::to_string(v * v) + " 0\n";
+        obj += "f";
+        for (int v = 0; v < 300; ++v)
+            obj += " " + std::to_string(v + 1);
+        inputs.Write("polygon.obj", obj + "\n");
+        inputs.Write("objects.obj", Repeat("o part\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", 10001));
         // What lies outside the model's folder, and the ways to reach it.
         outside.Write("secret.stl", "solid secret\nendsolid secret\n");
         ASSERT_EQ(::symlink(outside.File("secret.stl").c_str(), inputs.File("link.stl").c_str()), 0);
@@ -131,6 +183,8 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
     const std::string inconsistent =
         "the mesh library finds it inconsistent (an index beyond the vertices, or fewer elements than declared)";
     const std::string outsideFolder = "lies outside the model file's folder (--any-mesh-path allows that)";
+    const std::string notAFormat =
+        "not in a mesh format the tool reads (a name ending in .stl, .obj, .ply, .off, .gltf or .glb)";
     const Case cases[] = {
         // Syntax.
         {"empty", "",
@@ -286,7 +340,11 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"an empty mesh file", Model(R"({"kind": "mesh", "file": "empty.stl"})"),
          ": /entities/0/file: cannot read mesh file \"empty.stl\": is empty"},
         {"text as a mesh", Model(R"({"kind": "mesh", "file": "notes.txt"})"),
-         ": /entities/0/file: cannot read mesh file \"notes.txt\": not in a mesh format the mesh library reads"},
+         ": /entities/0/file: cannot read mesh file \"notes.txt\": " + notAFormat},
+        {"a format the tool does not read", Model(R"({"kind": "mesh", "file": "scene.dae"})"),
+         ": /entities/0/file: cannot read mesh file \"scene.dae\": " + notAFormat},
+        {"a PLY named .stl", Model(R"({"kind": "mesh", "file": "ply.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"ply.stl\": its name says STL but its content is not STL"},
         {"a mesh file larger than the limit", Model(R"({"kind": "mesh", "file": "huge.stl"})"),
          ": /entities/0/file: cannot read mesh file \"huge.stl\": is larger than 128 MiB"},
         // Mesh files that would make the mesh library crash, hang or allocate without bound.
@@ -314,7 +372,41 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
          ": /entities/0/file: cannot read mesh file \"vast.ply\": the PLY header declares 4294967295 elements, more "
          "than the 36 bytes after it can hold"},
         {"a binary STL declaring 2^32 - 1 triangles", Model(R"({"kind": "mesh", "file": "vast.stl"})"),
-         ": /entities/0/file: cannot read mesh file \"vast.stl\": the mesh library cannot read it as .stl"},
+         ": /entities/0/file: cannot read mesh file \"vast.stl\": the binary STL header declares 4294967295 "
+         "elements, more than the 50 bytes after it can hold"},
+        {"a binary STL whose size matches its count in 32 bits", Model(R"({"kind": "mesh", "file": "wrap.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"wrap.stl\": the binary STL header declares 2147483649 "
+         "elements, more than the 50 bytes after it can hold"},
+        {"a glTF node that instances itself", Model(R"({"kind": "mesh", "file": "self.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"self.gltf\": the glTF file has node 0 among its own "
+         "ancestors"},
+        {"glTF nodes that list a child twice, 20 deep", Model(R"({"kind": "mesh", "file": "twice.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"twice.gltf\": the glTF file lists node 1 as the child of more "
+         "than one node (a glTF node has one parent at most)"},
+        {"a glTF node chain 300 deep", Model(R"({"kind": "mesh", "file": "deep.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"deep.gltf\": the glTF file nests its nodes deeper than 256 "
+         "levels"},
+        {"a glTF accessor beyond its view", Model(R"({"kind": "mesh", "file": "count.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"count.gltf\": the glTF file declares accessors[0].count "
+         "beyond its buffer view"},
+        {"a glTF accessor of zeros beyond the file", Model(R"({"kind": "mesh", "file": "viewless.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"viewless.gltf\": the glTF file declares accessors[0].count "
+         "beyond what the file holds"},
+        {"a compressed glTF mesh", Model(R"({"kind": "mesh", "file": "draco.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"draco.gltf\": the glTF file uses KHR_draco_mesh_compression, "
+         "which the tool does not read"},
+        {"a GLB whose header's length is not its size", Model(R"({"kind": "mesh", "file": "length.glb"})"),
+         ": /entities/0/file: cannot read mesh file \"length.glb\": the glTF file has a GLB header whose length is "
+         "not the file's"},
+        {"a glTF of more triangles than a model may hold", Model(R"({"kind": "mesh", "file": "many.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"many.gltf\": the glTF file places 4000001 triangles, more "
+         "than 4000000"},
+        {"an OBJ polygon of 300 corners", Model(R"({"kind": "mesh", "file": "polygon.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"polygon.obj\": holds a polygon of 300 corners, more than "
+         "256"},
+        {"an OBJ of 10001 objects", Model(R"({"kind": "mesh", "file": "objects.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"objects.obj\": the OBJ file names more than 10000 objects "
+         "and groups"},
         // Mesh paths stay inside the model's folder, and messages never quote a file.
         {"a mesh path that climbs out", Model(R"({"kind": "mesh", "file": "../../../../../../../etc/passwd"})"),
          ": /entities/0/file: cannot read mesh file \"../../../../../../../etc/passwd\": " + outsideFolder},
