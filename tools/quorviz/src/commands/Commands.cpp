@@ -91,6 +91,9 @@ std::vector<ViewScene> CaptureViews(RenderSession& session, Lines& out, Progress
     return scenes;
 }
 
+/// An output path as the lines about written files name it.
+std::string Shown(const std::string& path) { return path == "-" ? "<stdout>" : path; }
+
 /// The outputs of a command, checked before any pass runs; the report of what was written
 /// goes to `text`.
 class Outputs {
@@ -109,20 +112,21 @@ public:
                std::string page = std::string()) {
         std::string report;
         if (!page_.empty()) {
-            report += "wrote " + page_ + " (" + std::to_string(page.size()) + " bytes)\n";
+            report += "wrote " + Shown(page_) + " (" + std::to_string(page.size()) + " bytes)\n";
             files_.Fill(pageNumber_, std::move(page));
         }
         if (!glb_.empty()) {
             progress.Step("making the GLB");
             std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
-            report += "wrote " + glb_ + " (" + std::to_string(bytes.size()) + " bytes)\n";
+            report += "wrote " + Shown(glb_) + " (" + std::to_string(bytes.size()) + " bytes)\n";
             files_.Fill(glbNumber_, std::move(bytes));
         }
         if (!png_.empty()) {
             progress.Step("drawing the picture");
             files_.Fill(pngNumber_,
                         EncodePng(RenderPicture(session.Scene(), session.Renderer(), size.width, size.height)));
-            report += "wrote " + png_ + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
+            report +=
+                "wrote " + Shown(png_) + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
         }
         progress.Step("writing the files");
         files_.Commit();

@@ -5,6 +5,7 @@
 #include "GltfTexts.h"
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -145,15 +146,18 @@ protected:
         }
     }
 
-    /// Runs `arguments` (a render gets "--glb OUT/s.glb --png OUT/s.png" first, "OUT" a fresh
-    /// folder) and checks the outcome: `status`, the one line `line` on stderr, nothing
-    /// else anywhere.
+    /// Runs `arguments` (a render gets "--glb OUT/s.glb --png OUT/s.png" first, a view "-o
+    /// OUT/s.html", "OUT" a fresh folder, unless they name outputs of their own) and checks
+    /// the outcome: `status`, the one line `line` on stderr, nothing else anywhere.
     void ExpectRefused(std::vector<std::string> arguments, int status, const std::string& line) {
         const TemporaryFolder output, io;
-        if (!arguments.empty() && arguments[0] == "render") {
+        const bool outputsGiven = std::any_of(arguments.begin(), arguments.end(), [](const std::string& word) {
+            return word == "--glb" || word == "--png" || word == "-o";
+        });
+        if (!outputsGiven && !arguments.empty() && arguments[0] == "render") {
             arguments.insert(arguments.begin() + 1, {"--glb", output.File("s.glb"), "--png", output.File("s.png")});
         }
-        if (!arguments.empty() && arguments[0] == "view")
+        if (!outputsGiven && !arguments.empty() && arguments[0] == "view")
             arguments.insert(arguments.begin() + 1, {"-o", output.File("s.html")});
         const std::vector<std::string> before = inputs.Names();
         const Outcome outcome = RunTool(arguments, io);
@@ -558,6 +562,7 @@ TEST_F(BadInputCliTest, BadArguments) {
         std::string line;
     };
     const std::string sizeLine = "quorviz: --size: expected WIDTHxHEIGHT, each 16 to 4096 (see --help)";
+    const std::string emptyPath = "an output path must not be empty (see --help)";
     const std::string nodeLine = "--node: expected node ids separated by \"/\" (\"part\" for the part)";
     const Case cases[] = {
         // The command itself.
@@ -594,6 +599,15 @@ TEST_F(BadInputCliTest, BadArguments) {
          {"render", "MODEL", "--size", "16x16", "--size", "20x20"},
          2,
          "quorviz: --size: At Most 1 required but received 2 (see --help)"},
+        // Output paths.
+        {"an empty --glb", {"render", "MODEL", "--glb", ""}, 2, "quorviz: --glb: " + emptyPath},
+        {"an empty --png", {"render", "MODEL", "--png", ""}, 2, "quorviz: --png: " + emptyPath},
+        {"an empty page", {"view", "MODEL", "-o", ""}, 2, "quorviz: --output: " + emptyPath},
+        {"an empty demo folder", {"demo", "-o", ""}, 2, "quorviz: --output: " + emptyPath},
+        {"the demo on standard output",
+         {"demo", "-o", "-"},
+         2,
+         "quorviz: --output: the files go to a folder, not to standard output (see --help)"},
         // pick.
         {"neither --entity nor --node", {"pick", "MODEL"}, 2, "pick: give either --entity or --node"},
         {"both --entity and --node",
