@@ -38,7 +38,7 @@ Target Resolve(const std::string& path) {
         target.way = Way::StandardOutput;
         return target;
     }
-    if (path.empty()) throw InputError("quorviz: an output path is empty");
+    if (path.empty()) throw InputError("an output path is empty");
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
         if (errno != ENOENT) Refuse(path, std::strerror(errno));

@@ -444,7 +444,7 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const std::string model = inputs.Write("model" + std::to_string(i) + ".json", c.content);
-        ExpectRefused({"render", model}, 2, model + c.message);
+        ExpectRefused({"render", model}, 2, "quorviz: " + model + c.message);
     }
 }
 
@@ -467,9 +467,9 @@ TEST_F(BadInputCliTest, ModelFilesThatCannotBeRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectRefused({"render", c.path}, 2, c.path + c.message);
-        ExpectRefused({"pick", c.path, "--node", "part"}, 2, c.path + c.message);
-        ExpectRefused({"view", c.path}, 2, c.path + c.message);
+        ExpectRefused({"render", c.path}, 2, "quorviz: " + c.path + c.message);
+        ExpectRefused({"pick", c.path, "--node", "part"}, 2, "quorviz: " + c.path + c.message);
+        ExpectRefused({"view", c.path}, 2, "quorviz: " + c.path + c.message);
     }
 }
 
@@ -505,7 +505,7 @@ TEST_F(BadInputCliTest, AnAddedEntityWhoseTagIsTakenFailsItsStep) {
         const TemporaryFolder output, io;
         const Outcome outcome = RunTool({"render", "--glb", output.File("s.glb"), model}, io);
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.err, model + c.message + "\n");
+        EXPECT_EQ(outcome.err, "quorviz: " + model + c.message + "\n");
         EXPECT_EQ(PassResults(outcome.out), c.passes);
         EXPECT_EQ(output.Names(), std::vector<std::string>{});
     }
@@ -521,9 +521,9 @@ TEST_F(BadInputCliTest, ModelsFromStandardInput) {
     const Case cases[] = {
         {"a good model", Model(kBlock), 0, ""},
         {"a bad model", Model(R"({"kind": "sphere", "radius": 0})"), 2,
-         "<stdin>: /entities/0/radius: must be between 1e-6 and 1e9\n"},
+         "quorviz: <stdin>: /entities/0/radius: must be between 1e-6 and 1e9\n"},
         {"nothing", "", 2,
-         "<stdin>:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "quorviz: <stdin>:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
          "literal\n"},
     };
     for (const Case& c : cases) {
@@ -548,10 +548,10 @@ TEST_F(BadInputCliTest, FilesWithoutReadPermission) {
     }
     const std::string lockedModel = inputs.Write("locked.json", Model(kBlock));
     ASSERT_EQ(::chmod(lockedModel.c_str(), 0), 0);
-    ExpectRefused({"render", lockedModel}, 2, lockedModel + ": cannot read: Permission denied");
+    ExpectRefused({"render", lockedModel}, 2, "quorviz: " + lockedModel + ": cannot read: Permission denied");
     const std::string model = inputs.Write("model.json", Model(R"({"kind": "mesh", "file": "locked.stl"})"));
     ExpectRefused({"render", model}, 2,
-                  model + ": /entities/0/file: cannot read mesh file \"locked.stl\": Permission denied");
+                  "quorviz: " + model + ": /entities/0/file: cannot read mesh file \"locked.stl\": Permission denied");
 }
 
 TEST_F(BadInputCliTest, BadArguments) {
@@ -563,7 +563,7 @@ TEST_F(BadInputCliTest, BadArguments) {
     };
     const std::string sizeLine = "quorviz: --size: expected WIDTHxHEIGHT, each 16 to 4096 (see --help)";
     const std::string emptyPath = "an output path must not be empty (see --help)";
-    const std::string nodeLine = "--node: expected node ids separated by \"/\" (\"part\" for the part)";
+    const std::string nodeLine = "quorviz: --node: expected node ids separated by \"/\" (\"part\" for the part)";
     const Case cases[] = {
         // The command itself.
         {"no command", {}, 2, "quorviz: A subcommand is required (see --help)"},
@@ -609,7 +609,7 @@ TEST_F(BadInputCliTest, BadArguments) {
          2,
          "quorviz: --output: the files go to a folder, not to standard output (see --help)"},
         // pick.
-        {"neither --entity nor --node", {"pick", "MODEL"}, 2, "pick: give either --entity or --node"},
+        {"neither --entity nor --node", {"pick", "MODEL"}, 2, "quorviz: pick: give either --entity or --node"},
         {"both --entity and --node",
          {"pick", "MODEL", "--entity", "body:blk", "--node", "part"},
          2,
@@ -617,36 +617,39 @@ TEST_F(BadInputCliTest, BadArguments) {
         {"an entity without a target",
          {"pick", "MODEL", "--entity", "body"},
          2,
-         "--entity: expected KIND:TARGET[:OWNER]"},
+         "quorviz: --entity: expected KIND:TARGET[:OWNER]"},
         {"an empty entity",
          {"pick", "MODEL", "--entity", ""},
          2,
-         "--entity: unknown kind \"\" (vertex, edge, face, body, part or a number)"},
+         "quorviz: --entity: unknown kind \"\" (vertex, edge, face, body, part or a number)"},
         {"an entity of four parts",
          {"pick", "MODEL", "--entity", "body:blk:blk:blk"},
          2,
-         "--entity: expected KIND:TARGET[:OWNER]"},
+         "quorviz: --entity: expected KIND:TARGET[:OWNER]"},
         {"an unknown kind",
          {"pick", "MODEL", "--entity", "cube:blk"},
          2,
-         "--entity: unknown kind \"cube\" (vertex, edge, face, body, part or a number)"},
+         "quorviz: --entity: unknown kind \"cube\" (vertex, edge, face, body, part or a number)"},
         {"a kind number beyond int",
          {"pick", "MODEL", "--entity", "99999999999:blk"},
          2,
-         "--entity: unknown kind \"99999999999\" (vertex, edge, face, body, part or a number)"},
-        {"an unknown name", {"pick", "MODEL", "--entity", "body:ghost"}, 2, "--entity: no entity named \"ghost\""},
+         "quorviz: --entity: unknown kind \"99999999999\" (vertex, edge, face, body, part or a number)"},
+        {"an unknown name",
+         {"pick", "MODEL", "--entity", "body:ghost"},
+         2,
+         "quorviz: --entity: no entity named \"ghost\""},
         {"a face index past the faces",
          {"pick", "MODEL", "--entity", "face:blk.6"},
          2,
-         "--entity: index 6 is out of range: \"blk\" has 6 faces"},
+         "quorviz: --entity: index 6 is out of range: \"blk\" has 6 faces"},
         {"an index that is not a number",
          {"pick", "MODEL", "--entity", "edge:blk.-1"},
          2,
-         "--entity: \"-1\" is not an index"},
+         "quorviz: --entity: \"-1\" is not an index"},
         {"an index on a body",
          {"pick", "MODEL", "--entity", "body:blk.0"},
          2,
-         "--entity: NAME.INDEX needs the kind vertex, edge or face"},
+         "quorviz: --entity: NAME.INDEX needs the kind vertex, edge or face"},
         {"an empty node", {"pick", "MODEL", "--node", ""}, 2, nodeLine},
         {"a node of words", {"pick", "MODEL", "--node", "part/blk"}, 2, nodeLine},
         {"a node with an empty step", {"pick", "MODEL", "--node", "part//1"}, 2, nodeLine},

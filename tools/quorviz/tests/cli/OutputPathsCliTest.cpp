@@ -107,7 +107,7 @@ TEST_F(OutputPathsCliTest, DevicesAndFifosAreWrittenDirectly) {
 
     const Outcome toFull = Render("/dev/full");
     EXPECT_EQ(toFull.status, 1);
-    EXPECT_EQ(toFull.err, "/dev/full: cannot write: No space left on device\n");
+    EXPECT_EQ(toFull.err, "quorviz: /dev/full: cannot write: No space left on device\n");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(OutputPathsCliTest, PathsThatCannotTakeTheFileAreRefusedBeforeAnyPass) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = Render(c.glb, c.png);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err, c.line + "\n");
+        EXPECT_EQ(outcome.err, "quorviz: " + c.line + "\n");
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(folder.Names(), before);
         EXPECT_EQ(ReadFile(model), kModel);
