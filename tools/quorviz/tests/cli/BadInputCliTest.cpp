@@ -125,6 +125,14 @@ protected:
         inputs.Write("many.gltf", GltfJson(parts));
         inputs.Write("indices.bin", "");
         ASSERT_EQ(::truncate(inputs.File("indices.bin").c_str(), 12000003), 0);
+        // 2000001 triangles: two of them pass what a model may hold.
+        const auto replace = [](std::string text, const std::string& from, const std::string& to) {
+            return text.replace(text.find(from), from.size(), to);
+        };
+        parts.accessors = replace(parts.accessors, "12000003", "6000003");
+        parts.bufferViews = replace(parts.bufferViews, "12000003", "6000003");
+        parts.buffers = replace(parts.buffers, "12000003", "6000003");
+        inputs.Write("half.gltf", GltfJson(parts));
         // OBJ polygons and objects that the mesh library handles in quadratic time.
         std::string obj;
         for (int v = 0; v < 300; ++v)
@@ -405,6 +413,13 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"a glTF of more triangles than a model may hold", Model(R"({"kind": "mesh", "file": "many.gltf"})"),
          ": /entities/0/file: cannot read mesh file \"many.gltf\": the glTF file places 4000001 triangles, more "
          "than 4000000"},
+        {"two meshes of more triangles than a model may hold",
+         Model(R"({"kind": "mesh", "file": "half.gltf"}, {"kind": "mesh", "file": "half.gltf"})"),
+         ": /entities/1: the model's meshes would hold more than 4000000 triangles"},
+        {"more points than a model may hold",
+         Model(Repeat(R"({"kind": "point", "position": [0, 0, 0]}, )", 250000) +
+               R"({"kind": "vertex", "position": [0, 0, 0]})"),
+         ": /entities/250000: the model would hold more than 250000 points and vertices"},
         {"an OBJ polygon of 300 corners", Model(R"({"kind": "mesh", "file": "polygon.obj"})"),
          ": /entities/0/file: cannot read mesh file \"polygon.obj\": holds a polygon of 300 corners, more than "
          "256"},
