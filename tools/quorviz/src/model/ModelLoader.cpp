@@ -132,8 +132,8 @@ public:
             }
         }
         if ((data.kind == EntityKind::Point || data.kind == EntityKind::Vertex) && ++points_ > kModelPointLimit) {
-            reader.Fail(data.path, "the model would hold more than " + std::to_string(kModelPointLimit) +
-                                       " points and vertices");
+            reader.Fail(data.path,
+                        "the model would hold more than " + std::to_string(kModelPointLimit) + " points and vertices");
         }
     }
 

@@ -272,7 +272,14 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"a tiny top radius", Model(R"({"kind": "cone", "radius": 1, "height": 1, "top_radius": 1e-300})"),
          ": /entities/0/top_radius: must be 0 (pointed) or at least 1e-6"},
         {"collinear face corners", Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [2, 0, 0]]})"),
-         ": /entities/0: the kernel cannot make this face: invalid argument"},
+         ": /entities/0: the kernel cannot make this face: its corners lie on one line"},
+        {"a face whose last corner repeats its first",
+         Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 0]]})"),
+         ": /entities/0: the kernel cannot make this face: corner 0 repeats corner 3 (neighbouring corners, the "
+         "last and the first too, must differ)"},
+        {"a name that is not ASCII", Model(R"({"name": "caf\u00e9", "kind": "block", "size": [1, 1, 1]})"),
+         ": /entities/0/name: names must be ASCII: a name is 1 to 64 letters, digits, \"_\" or \"-\", starting "
+         "with a letter or \"_\""},
         {"moves that scale up without end",
          Model(R"({"name": "b", "kind": "block", "size": [1e9, 1e9, 1e9], "transform": {"scale": 1e6}})",
                Steps(R"({"op": "move", "target": "b", "scale": 10})", 3)),
@@ -572,7 +579,9 @@ TEST_F(BadInputCliTest, FilesWithoutReadPermission) {
 TEST_F(BadInputCliTest, BadArguments) {
     struct Case {
         const char* what;
-        std::vector<std::string> arguments; ///< "MODEL" stands for a good model file, as "{model}" in `line`
+        /// "MODEL" stands for a good model file, as "{model}" in `line`; "EDITED" for one whose
+        /// edit deletes "gone"
+        std::vector<std::string> arguments;
         int status;
         std::string line;
     };
@@ -653,6 +662,10 @@ TEST_F(BadInputCliTest, BadArguments) {
          {"pick", "MODEL", "--entity", "body:ghost"},
          2,
          "quorviz: --entity: no entity named \"ghost\""},
+        {"a name an edit deleted",
+         {"pick", "EDITED", "--entity", "face:gone.0"},
+         2,
+         "quorviz: --entity: no entity named \"gone\" (deleted by the edit at /edits/0/0)"},
         {"a face index past the faces",
          {"pick", "MODEL", "--entity", "face:blk.6"},
          2,
@@ -676,11 +689,15 @@ TEST_F(BadInputCliTest, BadArguments) {
          "quorviz: The following argument was not expected: --colour (see --help)"},
     };
     const std::string model = inputs.Write("good.json", Model(kBlock));
+    const std::string edited = inputs.Write(
+        "edited.json", Model(std::string(kBlock) + R"(, {"name": "gone", "kind": "block", "size": [1, 1, 1]})",
+                             R"([{"op": "delete", "target": "gone"}])"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> arguments = c.arguments;
         for (std::string& word : arguments) {
             if (word == "MODEL") word = model;
+            if (word == "EDITED") word = edited;
         }
         std::string line = c.line;
         const std::size_t at = line.find("{model}");

@@ -228,7 +228,7 @@ TEST_F(ModelLoaderTest, BadInputGivesOneLineNamingThePlace) {
          "m.json: /entities/0/file: must not contain a NUL character"},
         // What only the kernel can tell.
         {Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 1]]})"),
-         "m.json: /entities/0: the kernel cannot make this face: invalid argument"},
+         "m.json: /entities/0: the kernel cannot make this face: its corners do not lie in one plane"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
