@@ -12,9 +12,11 @@
 
 namespace {
 
-const char* const kModelHelp = "Model file (JSON, quorviz-model/1; - reads standard input). A model file may "
-                               "hold up to 256 MiB, a mesh file 128 MiB and all mesh files together 512 MiB: "
-                               "larger inputs are refused before they are read";
+const char* const kModelHelp =
+    "Model file (JSON, quorviz-model/1; - reads standard input). A model file may hold up to 256 MiB, a mesh "
+    "file 128 MiB and all mesh files together 512 MiB: larger inputs are refused before they are read. Mesh "
+    "files are STL, OBJ, PLY, OFF, glTF or GLB; a model's meshes hold at most 4000000 triangles and its "
+    "entities at most 250000 points and vertices";
 const char* const kAnyMeshPathHelp =
     "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
 
