@@ -7,6 +7,8 @@
 #include "ToolProcess.h"
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -34,6 +36,29 @@ std::string Model(const std::string& entities, const std::string& edits = "") {
 }
 
 const char* const kBlock = R"({"name": "blk", "kind": "block", "size": [1, 1, 1]})";
+
+/// `count` corners along a shallow arc 1000 long, as JSON.
+std::string ThinArc(int count) {
+    std::string corners;
+    for (int i = 0; i < count; ++i) {
+        char corner[80];
+        std::snprintf(corner, sizeof corner, "%s[%.17g, %.17g, 0]", i ? ", " : "", 1000.0 * i / (count - 1),
+                      0.001 * std::sin(3.14159265358979 * i / (count - 1)));
+        corners += corner;
+    }
+    return corners;
+}
+
+/// An OBJ file of one convex polygon of `corners` corners.
+std::string Polygon(int corners) {
+    std::string obj;
+    for (int v = 0; v < corners; ++v)
+        obj += "v " + std::to_string(v) + " " + std::to_string(v * v) + " 0\n";
+    obj += "f";
+    for (int v = 0; v < corners; ++v)
+        obj += " " + std::to_string(v + 1);
+    return obj + "\n";
+}
 
 /// `count` edit steps, each the one operation `op`.
 std::string Steps(const std::string& op, std::size_t count) {
@@ -134,13 +159,7 @@ protected:
         parts.buffers = replace(parts.buffers, "12000003", "6000003");
         inputs.Write("half.gltf", GltfJson(parts));
         // OBJ polygons and objects that the mesh library handles in quadratic time.
-        std::string obj;
-        for (int v = 0; v < 300; ++v)
-            obj += "v " + std::to_string(v) + " " + std::to_string(v * v) + " 0\n";
-        obj += "f";
-        for (int v = 0; v < 300; ++v)
-            obj += " " + std::to_string(v + 1);
-        inputs.Write("polygon.obj", obj + "\n");
+        inputs.Write("polygon.obj", Polygon(300));
         inputs.Write("objects.obj", Repeat("o part\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", 10001));
         // What lies outside the model's folder, and the ways to reach it.
         outside.Write("secret.stl", "solid secret\nendsolid secret\n");
@@ -707,6 +726,13 @@ TEST_F(BadInputCliTest, BadArguments) {
 }
 
 TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
+    GltfParts chain;
+    chain.nodes = "[";
+    for (int n = 0; n < 255; ++n)
+        chain.nodes += R"({"children": [)" + std::to_string(n + 1) + "]}, ";
+    chain.nodes += R"({"mesh": 0}])";
+    inputs.Write("chain256.gltf", GltfJson(chain));
+    inputs.Write("polygon256.obj", Polygon(256));
     struct Case {
         const char* what;
         std::string content;
@@ -726,6 +752,10 @@ TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
          Model(
              R"({"kind": "mesh", "faces": [{"vertices": [[-1e9, -1e9, -1e9], [1e9, -1e9, 1e9], [0, 1e9, 0]], "triangles": [[0, 1, 2]]}]})")},
         {"a torus of extreme proportions", Model(R"({"kind": "torus", "major_radius": 1e9, "minor_radius": 1e-6})")},
+        // A fan of slivers across the picture, drawn by the rows they reach (see the picture bench).
+        {"a long thin face of 2000 corners", Model(R"({"kind": "face", "corners": [)" + ThinArc(2000) + "]}")},
+        {"a glTF node chain as deep as allowed", Model(R"({"kind": "mesh", "file": "chain256.gltf"})")},
+        {"an OBJ polygon of 256 corners", Model(R"({"kind": "mesh", "file": "polygon256.obj"})")},
         {"directions of subnormal length",
          Model(R"({"kind": "wcs", "origin": [0, 0, 0], "x_axis": [1e-300, 0, 0], "y_axis": [0, 5e-324, 0]}, )"
                R"({"kind": "wire", "circle": {"center": [0, 0, 0], "normal": [0, 0, 1e-310], "radius": 1}})")},
