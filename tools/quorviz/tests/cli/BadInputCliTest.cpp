@@ -112,11 +112,16 @@ protected:
         inputs.Write("wrap.stl", std::string(80, ' ') + std::string("\x01\0\0\x80", 4) + std::string(50, '\0'));
         // Formats the tool does not read, and content that is not what the name says.
         inputs.Write("scene.dae", "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"></COLLADA>\n");
+        // 50 bytes in a format the library reads, declaring 200000000 vertices (2.4 GB in it).
+        inputs.Write("vast.x", "xof 0303txt 0032\nMesh m {\n 200000000;\n 0;0;0;,\n}\n");
         inputs.Write("ply.stl", plyHeader + "end_header\n" + triangle + "3 0 1 2\n");
         // glTF node trees that recurse without end, expand without bound, or are too deep.
         GltfParts parts;
         parts.nodes = R"([{"children": [0], "mesh": 0}])";
         inputs.Write("self.gltf", GltfJson(parts));
+        parts.extra = R"(, "extras": )" + Repeat("[", 100) + Repeat("]", 100);
+        inputs.Write("nested.gltf", GltfJson(parts));
+        parts.extra.clear();
         parts.nodes = "[";
         for (int n = 0; n < 20; ++n)
             parts.nodes += R"({"children": [)" + std::to_string(n + 1) + ", " + std::to_string(n + 1) + "]}, ";
@@ -381,6 +386,8 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
          ": /entities/0/file: cannot read mesh file \"notes.txt\": " + notAFormat},
         {"a format the tool does not read", Model(R"({"kind": "mesh", "file": "scene.dae"})"),
          ": /entities/0/file: cannot read mesh file \"scene.dae\": " + notAFormat},
+        {"a DirectX mesh declaring 200000000 vertices", Model(R"({"kind": "mesh", "file": "vast.x"})"),
+         ": /entities/0/file: cannot read mesh file \"vast.x\": " + notAFormat},
         {"a PLY named .stl", Model(R"({"kind": "mesh", "file": "ply.stl"})"),
          ": /entities/0/file: cannot read mesh file \"ply.stl\": its name says STL but its content is not STL"},
         {"a mesh file larger than the limit", Model(R"({"kind": "mesh", "file": "huge.stl"})"),
@@ -418,6 +425,9 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"a glTF node that instances itself", Model(R"({"kind": "mesh", "file": "self.gltf"})"),
          ": /entities/0/file: cannot read mesh file \"self.gltf\": the glTF file has node 0 among its own "
          "ancestors"},
+        {"glTF JSON nested 100 deep", Model(R"({"kind": "mesh", "file": "nested.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"nested.gltf\": the glTF file nests its JSON deeper than 64 "
+         "levels"},
         {"glTF nodes that list a child twice, 20 deep", Model(R"({"kind": "mesh", "file": "twice.gltf"})"),
          ": /entities/0/file: cannot read mesh file \"twice.gltf\": the glTF file lists node 1 as the child of more "
          "than one node (a glTF node has one parent at most)"},
