@@ -25,7 +25,8 @@ std::vector<QELposition> Positions(const std::vector<Vec3>& points) {
 }
 
 /// Why the kernel refuses a planar face of `corners`, in the terms of its contract: at least
-/// three corners, neighbours (the last and the first too) apart, not on one line, in one plane.
+/// three corners, neighbours (the last and the first too) apart, enclosing an area (not on one
+/// line, no sides crossing to cancel it), in one plane.
 std::string FaceCornerProblem(const std::vector<QELposition>& corners) {
     const std::size_t n = corners.size();
     if (n < 3) return "a face needs at least three corners";
@@ -45,8 +46,19 @@ std::string FaceCornerProblem(const std::vector<QELposition>& corners) {
         normal = normal + QELvector((p.y() - q.y()) * (p.z() + q.z()), (p.z() - q.z()) * (p.x() + q.x()),
                                     (p.x() - q.x()) * (p.y() + q.y()));
     }
-    if (normal.len() <= QELresabs * perimeter) return "its corners lie on one line";
-    return "its corners do not lie in one plane";
+    if (normal.len() > QELresabs * perimeter) return "its corners do not lie in one plane";
+    // No area: on one line, or sides that cross so that their areas cancel (a bow tie).
+    std::size_t far = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((corners[i] - corners[0]).len() > (corners[far] - corners[0]).len()) far = i;
+    }
+    const QELvector axis = corners[far] - corners[0];
+    for (const QELposition& p : corners) {
+        if ((axis * (p - corners[0])).len() > QELresabs * perimeter * axis.len()) {
+            return "its sides cross so that it encloses no area";
+        }
+    }
+    return "its corners lie on one line";
 }
 
 /// The bare geometry of `data`, made by the construction API.

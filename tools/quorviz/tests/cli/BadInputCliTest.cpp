@@ -301,6 +301,9 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
          Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 0]]})"),
          ": /entities/0: the kernel cannot make this face: corner 0 repeats corner 3 (neighbouring corners, the "
          "last and the first too, must differ)"},
+        {"a face whose sides cross",
+         Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 1, 0], [1, 0, 0], [0, 1, 0]]})"),
+         ": /entities/0: the kernel cannot make this face: its sides cross so that it encloses no area"},
         {"a name that is not ASCII", Model(R"({"name": "caf\u00e9", "kind": "block", "size": [1, 1, 1]})"),
          ": /entities/0/name: names must be ASCII: a name is 1 to 64 letters, digits, \"_\" or \"-\", starting "
          "with a letter or \"_\""},
