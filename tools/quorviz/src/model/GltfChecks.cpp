@@ -343,6 +343,8 @@ void Nodes(const json& document, const std::vector<std::uint64_t>& meshTriangles
     }
     std::uint64_t instances = 0, sum = 0;
     const json& scenes = List(document, "scenes", "");
+    const auto scene = document.find("scene");
+    if (scene != document.end()) Index(*scene, scenes.size(), "scene");
     if (scenes.empty()) {
         for (std::size_t r = 0; r < count; ++r) {
             if (hasParent[r]) continue;

@@ -132,6 +132,9 @@ protected:
             parts.nodes += R"({"children": [)" + std::to_string(n + 1) + "]}, ";
         parts.nodes += R"({"mesh": 0}])";
         inputs.Write("deep.gltf", GltfJson(parts));
+        const auto replace = [](std::string text, const std::string& from, const std::string& to) {
+            return text.replace(text.find(from), from.size(), to);
+        };
         // glTF counts beyond the bytes behind them.
         parts = GltfParts();
         parts.accessors = R"([{"bufferView": 0, "componentType": 5126, "count": 1000000000, "type": "VEC3"}])";
@@ -141,6 +144,8 @@ protected:
         parts = GltfParts();
         parts.extra = R"(, "extensionsUsed": ["KHR_draco_mesh_compression"])";
         inputs.Write("draco.gltf", GltfJson(parts));
+        parts.extra = R"(, "scene": 1)";
+        inputs.Write("scene.gltf", replace(GltfJson(parts), R"("scene": 0, )", ""));
         std::string glb = Glb(GltfJson(GltfParts(), true));
         glb[8] = '\xFF';
         inputs.Write("length.glb", glb);
@@ -156,9 +161,6 @@ protected:
         inputs.Write("indices.bin", "");
         ASSERT_EQ(::truncate(inputs.File("indices.bin").c_str(), 12000003), 0);
         // 2000001 triangles: two of them pass what a model may hold.
-        const auto replace = [](std::string text, const std::string& from, const std::string& to) {
-            return text.replace(text.find(from), from.size(), to);
-        };
         parts.accessors = replace(parts.accessors, "12000003", "6000003");
         parts.bufferViews = replace(parts.bufferViews, "12000003", "6000003");
         parts.buffers = replace(parts.buffers, "12000003", "6000003");
@@ -446,6 +448,8 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"a compressed glTF mesh", Model(R"({"kind": "mesh", "file": "draco.gltf"})"),
          ": /entities/0/file: cannot read mesh file \"draco.gltf\": the glTF file uses KHR_draco_mesh_compression, "
          "which the tool does not read"},
+        {"a glTF default scene that does not exist", Model(R"({"kind": "mesh", "file": "scene.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"scene.gltf\": the glTF file has scene out of range"},
         {"a GLB whose header's length is not its size", Model(R"({"kind": "mesh", "file": "length.glb"})"),
          ": /entities/0/file: cannot read mesh file \"length.glb\": the glTF file has a GLB header whose length is "
          "not the file's"},
