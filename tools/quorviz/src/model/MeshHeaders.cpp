@@ -38,6 +38,15 @@ int ScalarSize(const std::string& type) {
     return 0;
 }
 
+/// Refuses a file that holds at least `triangles` when those are more than a model may hold,
+/// before the mesh library reads them all.
+void CheckTriangles(const char* format, std::uint64_t triangles) {
+    if (triangles > MeshLimits::kTriangles) {
+        throw MeshFileError(std::string("the ") + format + " file holds more than " +
+                            std::to_string(MeshLimits::kTriangles) + " triangles");
+    }
+}
+
 std::string CountMessage(const char* format, std::uint64_t count, std::size_t bytes) {
     return std::string("the ") + format + " header declares " + std::to_string(count) + " elements, more than the " +
            std::to_string(bytes) + " bytes after it can hold";
@@ -49,6 +58,7 @@ struct Property {
 };
 
 struct Element {
+    std::string name;
     std::uint64_t count = 0;
     std::uint64_t binaryBytes = 0; ///< the least one element takes in a binary file
     std::vector<Property> properties;
@@ -157,6 +167,7 @@ void CheckPly(const std::string& bytes) {
         } else if (keyword == "element") {
             Element element;
             good = rest.size() == 2 && ParseCount(rest[1], element.count);
+            if (good) element.name = rest[0];
             elements.push_back(element);
         } else if (keyword == "property" && !elements.empty()) {
             Element& element = elements.back();
@@ -178,6 +189,7 @@ void CheckPly(const std::string& bytes) {
         // An ASCII value takes at least a digit and a separator.
         const std::uint64_t least = ascii ? 2 * element.properties.size() : element.binaryBytes;
         if (least > 0 && element.count > body / least) throw MeshFileError(CountMessage("PLY", element.count, body));
+        if (element.name == "face") CheckTriangles("PLY", element.count);
     }
     // The library's readers of a PLY body stop badly on values it lacks or cannot read.
     if (ascii) {
@@ -213,10 +225,12 @@ void CheckOff(const std::string& bytes) {
     // A vertex takes at least three digits and separators, a face at least one.
     if (vertices > body / 6) throw MeshFileError(CountMessage("OFF", vertices, body));
     if (faces > body / 2) throw MeshFileError(CountMessage("OFF", faces, body));
+    CheckTriangles("OFF", faces);
 }
 
 void CheckObj(const std::string& bytes) {
     std::size_t objects = 0;
+    std::uint64_t triangles = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t end = bytes.find('\n', at);
         if (end == std::string::npos) end = bytes.size();
@@ -229,8 +243,21 @@ void CheckObj(const std::string& bytes) {
             throw MeshFileError("the OBJ file names more than " + std::to_string(MeshLimits::kObjObjects) +
                                 " objects and groups");
         }
+        if (end - word >= 2 && bytes[word] == 'f' && std::isspace(static_cast<unsigned char>(bytes[word + 1]))) {
+            // A polygon of N corners gives N - 2 triangles.
+            std::uint64_t corners = 0;
+            for (std::size_t i = word + 1; i < end;) {
+                while (i < end && std::isspace(static_cast<unsigned char>(bytes[i])))
+                    ++i;
+                if (i < end) ++corners;
+                while (i < end && !std::isspace(static_cast<unsigned char>(bytes[i])))
+                    ++i;
+            }
+            triangles += corners > 2 ? corners - 2 : 0;
+        }
         at = end + 1;
     }
+    CheckTriangles("OBJ", triangles);
 }
 
 } // namespace

@@ -107,6 +107,12 @@ protected:
         inputs.Write("vast.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 4294967295\nproperty float x\n"
                                  "property float y\nproperty float z\nend_header\n" +
                                      std::string(36, '\0'));
+        // 4000001 faces of no corners, each a byte: more triangles than a model may hold, at least.
+        const std::string facesHeader = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+                                        "property float y\nproperty float z\nelement face 4000001\n"
+                                        "property list uchar int vertex_indices\nend_header\n";
+        inputs.Write("faces.ply", facesHeader);
+        ASSERT_EQ(::truncate(inputs.File("faces.ply").c_str(), off_t(facesHeader.size() + 36 + 4000001)), 0);
         inputs.Write("vast.stl", std::string(80, ' ') + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(50, '\0'));
         // 2^31 + 1 triangles take 50 bytes modulo 2^32.
         inputs.Write("wrap.stl", std::string(80, ' ') + std::string("\x01\0\0\x80", 4) + std::string(50, '\0'));
@@ -167,6 +173,8 @@ protected:
         inputs.Write("half.gltf", GltfJson(parts));
         // OBJ polygons and objects that the mesh library handles in quadratic time.
         inputs.Write("polygon.obj", Polygon(300));
+        // 15749 polygons of 256 corners: 4000246 triangles in 8 MB.
+        inputs.Write("polygons.obj", "v 0 0 0\n" + Repeat("f" + Repeat(" 1", 256) + "\n", 15749));
         inputs.Write("objects.obj", Repeat("o part\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", 10001));
         // What lies outside the model's folder, and the ways to reach it.
         outside.Write("secret.stl", "solid secret\nendsolid secret\n");
@@ -463,9 +471,14 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
          Model(Repeat(R"({"kind": "point", "position": [0, 0, 0]}, )", 250000) +
                R"({"kind": "vertex", "position": [0, 0, 0]})"),
          ": /entities/250000: the model would hold more than 250000 points and vertices"},
+        {"a PLY declaring more faces than a model may hold", Model(R"({"kind": "mesh", "file": "faces.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"faces.ply\": the PLY file holds more than 4000000 triangles"},
         {"an OBJ polygon of 300 corners", Model(R"({"kind": "mesh", "file": "polygon.obj"})"),
          ": /entities/0/file: cannot read mesh file \"polygon.obj\": holds a polygon of 300 corners, more than "
          "256"},
+        {"an OBJ of more triangles than a model may hold", Model(R"({"kind": "mesh", "file": "polygons.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"polygons.obj\": the OBJ file holds more than 4000000 "
+         "triangles"},
         {"an OBJ of 10001 objects", Model(R"({"kind": "mesh", "file": "objects.obj"})"),
          ": /entities/0/file: cannot read mesh file \"objects.obj\": the OBJ file names more than 10000 objects "
          "and groups"},
