@@ -10,7 +10,9 @@ namespace QuorVizTool {
 /// the element counts a PLY or OFF file declares must fit in the bytes that follow the header,
 /// so that no count makes the library allocate far more than the file holds. A binary STL
 /// must be exactly as long as its triangle count says (CheckBinaryStl); an OBJ file names at
-/// most MeshLimits::kObjObjects objects and groups. glTF and GLB are checked by CheckGltf. Throws MeshFileError;
+/// most MeshLimits::kObjObjects objects and groups; the triangles of an OBJ's faces, and the
+/// faces a PLY or OFF header declares, are at most MeshLimits::kTriangles. glTF and GLB are
+/// checked by CheckGltf. Throws MeshFileError;
 /// messages never quote the file.
 void CheckMeshHeader(const std::string& bytes, MeshFormat format);
 
