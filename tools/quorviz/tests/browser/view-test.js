@@ -77,10 +77,12 @@ async function main() {
       const where = await page.evaluate((id) => window.quorviz.screenOf(id), expected.renderId);
       assert.ok(where, `${entity} (${expected.renderId}) is not visible in the page`);
       await page.mouse.move(where.x, where.y);
-      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), expected.tooltip, entity);
+      // The tooltip and the selection name the model's entity beside the renderer's ids.
+      const name = entity.slice(entity.indexOf(':') + 1, entity.indexOf('.'));
+      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), `${name}\n${expected.tooltip}`, entity);
       await page.mouse.click(where.x, where.y);
       const selection = await page.evaluate(() => window.quorviz.selection());
-      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\n`),
+      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\nname: ${name}\n`),
                 `${entity}: ${selection}`);
       assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), expected.highlight, entity);
       // The node under the cursor wears the highlight colour now.
@@ -97,7 +99,7 @@ async function main() {
 
     // The entity list selects a body as the renderer highlights it.
     const ball = pick('body:ball');
-    await page.locator('#entities li', { hasText: /^ball$/ }).click();
+    await page.locator('#entities li span', { hasText: /^ball$/ }).click();
     assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), ball.highlight);
 
     // Every pass can be shown: the ball is green in the last, blue before its colour edit.
@@ -109,7 +111,7 @@ async function main() {
       const shot = decodePng(await page.screenshot({ clip: { x: where.x, y: where.y, width: 1, height: 1 } }));
       return [...shot.pixels.subarray(0, 3)];
     };
-    await page.locator('#entities li', { hasText: /^base$/ }).click(); // the ball unmarked
+    await page.locator('#entities li span', { hasText: /^base$/ }).click(); // the ball unmarked
     const [, green] = await ballColour();
     await page.selectOption('#pass', '0');
     await page.waitForFunction(() => window.quorviz.ready);
