@@ -9,18 +9,12 @@ const fs = require('fs');
 const path = require('path');
 const { launchBrowser, openPage } = require('./page-session');
 const { decodePng } = require('./png');
+const { pick: pickEntity } = require('./tool-pick');
 
 const [tool, model, work] = process.argv.slice(2);
 const SIDE = 260; // the page's side panel, CSS pixels
 
-// What `quorviz pick` prints, as fields: render id, entity id, highlight lines, tooltip.
-function pick(entity) {
-  const text = execFileSync(tool, ['pick', model, '--entity', entity], { encoding: 'utf8' });
-  const field = (label) => (text.match(new RegExp('^' + label + ': (.*)$', 'm')) || [])[1];
-  const tooltip = text.slice(text.indexOf('\ntooltip: ') + 10).replace(/\n$/, '').split('\n  ').join('\n');
-  const highlight = [...text.matchAll(/^highlight: (.*)$/gm)].map((m) => m[1]);
-  return { renderId: field('render id'), entityId: field('entity id'), highlight, tooltip };
-}
+const pick = (entity) => pickEntity(tool, model, entity);
 
 // The box and mean colour of the pixels that differ from the background, which is read from
 // each row's first pixel (the model never reaches the picture's left edge).
