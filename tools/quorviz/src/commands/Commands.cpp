@@ -86,7 +86,8 @@ std::vector<ViewScene> CaptureViews(RenderSession& session, Lines& out, Progress
     PrintPasses(session, out, progress, false, [&](const PassResult& pass) {
         const std::string label =
             "pass " + std::to_string(pass.number) + (pass.rendered ? " (rendered)" : " (skipped)");
-        scenes.push_back(CaptureView(session.Scene(), session.Renderer(), session.Names(), label));
+        scenes.push_back(
+            CaptureView(session.Scene(), session.Renderer(), session.Names(), session.Placements(), label));
     });
     return scenes;
 }
@@ -114,7 +115,7 @@ public:
         }
         if (!glb_.empty()) {
             progress.Step("making the GLB");
-            std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
+            std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names(), session.Placements());
             report += "wrote " + glb_ + " (" + std::to_string(bytes.size()) + " bytes)\n";
             files_.Fill(glbNumber_, std::move(bytes));
         }

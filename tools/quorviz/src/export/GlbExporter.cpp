@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 #ifndef QUORVIZ_VERSION
@@ -143,12 +144,40 @@ struct OutlineNode {
     std::string runPrefix, runEntity, runTooltip;
     double runNext = -1;
     std::size_t runCount = 0, runAt = 0;
+    /// A placed copy of a shape: its placement, the inverse that takes its geometry into its
+    /// own frame, and that geometry, feature ids counted from its first feature.
+    const BodyPlacement* placement = nullptr;
+    double inverse[12] = {};
+    std::unique_ptr<GlbGeometry> local;
+    int mesh = -1;           ///< the glTF mesh it draws, once its geometry is written once for all
+    int representative = -1; ///< the outline entry whose geometry that mesh is
 };
+
+/// The inverse of an affine map (columns: x, y, z, origin); false where it has none.
+bool Invert(const double m[12], double out[12]) {
+    const double det =
+        m[0] * (m[4] * m[8] - m[7] * m[5]) - m[3] * (m[1] * m[8] - m[7] * m[2]) + m[6] * (m[1] * m[5] - m[4] * m[2]);
+    if (!(std::fabs(det) > 1e-300) || !std::isfinite(det)) return false;
+    // The inverse of the linear part, column-major: the adjugate over the determinant.
+    out[0] = (m[4] * m[8] - m[5] * m[7]) / det;
+    out[1] = (m[2] * m[7] - m[1] * m[8]) / det;
+    out[2] = (m[1] * m[5] - m[2] * m[4]) / det;
+    out[3] = (m[5] * m[6] - m[3] * m[8]) / det;
+    out[4] = (m[0] * m[8] - m[2] * m[6]) / det;
+    out[5] = (m[2] * m[3] - m[0] * m[5]) / det;
+    out[6] = (m[3] * m[7] - m[4] * m[6]) / det;
+    out[7] = (m[1] * m[6] - m[0] * m[7]) / det;
+    out[8] = (m[0] * m[4] - m[1] * m[3]) / det;
+    for (int k = 0; k < 3; ++k)
+        out[9 + k] = -(out[k] * m[9] + out[3 + k] * m[10] + out[6 + k] * m[11]);
+    return true;
+}
 
 class GlbBuilder {
 public:
-    GlbBuilder(QELVizCore::ARenderer& renderer, const EntityNames& names, std::uint64_t partId)
-        : renderer_(renderer), names_(names), partId_(partId) {}
+    GlbBuilder(QELVizCore::ARenderer& renderer, const EntityNames& names, const BodyPlacements& placements,
+               std::uint64_t partId)
+        : renderer_(renderer), names_(names), placements_(placements), partId_(partId) {}
 
     void Visit(const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
         while (!open_.empty() && open_.back().first >= depth)
@@ -163,16 +192,20 @@ public:
 
     /// The GLB: header, JSON chunk (padded with spaces), binary chunk.
     std::string Finish() {
+        WriteOnce();
         NumberFeatures();
         // Everything but the feature runs first: then the whole size is known, and the file
         // is made in one string without a copy of its larger parts.
         std::string head = R"({"asset":{"version":"2.0","generator":)";
         AppendJsonString(head, std::string("quorviz ") + QUORVIZ_VERSION);
         head += "}";
-        if (!geometry_.Empty()) {
-            head += geometry_.Quantized() ? R"(,"extensionsUsed":["EXT_mesh_features","KHR_mesh_quantization"],)"
-                                            R"("extensionsRequired":["KHR_mesh_quantization"])"
-                                          : R"(,"extensionsUsed":["EXT_mesh_features"])";
+        const bool quantized = geometry_.Quantized() ||
+                               std::any_of(outline_.begin(), outline_.end(),
+                                           [](const auto& node) { return node.local && node.local->Quantized(); });
+        if (meshes_ > 0) {
+            head += quantized ? R"(,"extensionsUsed":["EXT_mesh_features","KHR_mesh_quantization"],)"
+                                R"("extensionsRequired":["KHR_mesh_quantization"])"
+                              : R"(,"extensionsUsed":["EXT_mesh_features"])";
         }
         // The geometry node comes after the outline nodes.
         std::vector<int> top;
@@ -184,7 +217,13 @@ public:
         if (!top.empty()) head += R"("nodes":)" + IntArray(top);
         head += "}]";
         if (kept_ > 0 || !geometry_.Empty()) head += R"(,"nodes":[)" + Nodes() + "]";
-        const std::size_t binary = geometry_.Empty() ? 0 : geometry_.Encode(head);
+        GlbEncoder encoder;
+        if (!geometry_.Empty()) geometry_.Encode(encoder, "geometry");
+        for (OutlineNode& node : outline_) {
+            if (node.local && node.mesh >= 0) node.local->Encode(encoder, node.name);
+        }
+        const std::size_t binary = encoder.offset;
+        if (encoder.meshCount > 0) head += encoder.Members();
         head += R"(,"extras":{"quorviz_features":{"count":)" + std::to_string(featureCount_) + R"(,"runs":[)";
         const std::string tail =
             R"(],"entity_templates":[)" + entities_.List() + R"(],"tooltip_templates":[)" + tooltips_.List() + "]}}}";
@@ -210,7 +249,7 @@ public:
         if (binary) {
             AppendWord(out, static_cast<std::uint32_t>(binary));
             AppendWord(out, 0x004E4942); // BIN
-            geometry_.AppendBinary(out); // every array is a multiple of 4 bytes
+            encoder.AppendBinary(out);   // every array is a multiple of 4 bytes
         }
         return out;
     }
@@ -230,6 +269,51 @@ private:
             if (outline_[entry].index >= 0) byIndex[static_cast<std::size_t>(outline_[entry].index)] = entry;
         }
         return byIndex;
+    }
+
+    /// Bodies that are copies of one shape with enough geometry, and the same geometry in
+    /// their frames, share one mesh, the first one's; the others are merged with the rest.
+    void WriteOnce() {
+        std::map<std::uint64_t, std::vector<std::size_t>> copies; // by shape
+        for (std::size_t entry = 0; entry < outline_.size(); ++entry) {
+            if (outline_[entry].local) copies[outline_[entry].placement->shape].push_back(entry);
+        }
+        std::map<std::size_t, int> users; // by representative
+        for (const auto& copy : copies) {
+            const std::vector<std::size_t>& entries = copy.second;
+            std::vector<std::size_t> representatives;
+            for (const std::size_t entry : entries) {
+                OutlineNode& node = outline_[entry];
+                if (entries.size() < 2 || node.local->VertexCount() < kInstanceVertices) continue;
+                double center[3], scale;
+                node.local->Frame(center, scale);
+                const auto same = std::find_if(representatives.begin(), representatives.end(), [&](std::size_t r) {
+                    return outline_[r].local->SameAs(*node.local, 0.25 * scale);
+                });
+                node.representative = static_cast<int>(same != representatives.end() ? *same : entry);
+                if (same == representatives.end()) representatives.push_back(entry);
+                ++users[static_cast<std::size_t>(node.representative)];
+            }
+        }
+        // Copies like no other, and small ones, join the merged geometry.
+        for (OutlineNode& node : outline_) {
+            if (!node.local) continue;
+            if (node.representative >= 0 && users[static_cast<std::size_t>(node.representative)] > 1) continue;
+            node.local->MergeInto(geometry_, node.placement->matrix, node.features);
+            node.local.reset();
+            node.representative = -1;
+        }
+        int next = geometry_.Empty() ? 0 : 1;
+        for (std::size_t entry = 0; entry < outline_.size(); ++entry) {
+            if (outline_[entry].representative == static_cast<int>(entry)) outline_[entry].mesh = next++;
+        }
+        meshes_ = next;
+        for (OutlineNode& node : outline_) {
+            if (node.representative < 0) continue;
+            OutlineNode& representative = outline_[static_cast<std::size_t>(node.representative)];
+            node.mesh = representative.mesh;
+            if (&node != &representative) node.local.reset();
+        }
     }
 
     /// Numbers the features anew, outline node after outline node, so that each node's
@@ -299,6 +383,11 @@ private:
             AppendJsonString(out.extras, QELVizCore::ToUtf8(renderer_.GetToolTip(path)));
         }
         out.extras += "}";
+        const auto placed = node.kind == NodeKind::Body ? placements_.find(node.id) : placements_.end();
+        if (placed != placements_.end() && placed->second.shape != 0 && Invert(placed->second.matrix, out.inverse)) {
+            out.placement = &placed->second;
+            out.local = std::make_unique<GlbGeometry>();
+        }
         const int entry = static_cast<int>(outline_.size());
         if (parent >= 0) outline_[static_cast<std::size_t>(parent)].children.push_back(entry);
         outline_.push_back(std::move(out));
@@ -347,20 +436,49 @@ private:
             tooltips_.Value(QELVizCore::ToUtf8(renderer_.GetToolTip(path)), {{"{first}", first}, {"{second}", second}});
         AddToRun(owner, prefix, last.empty() ? -1 : number, entityValue, tooltipValue);
 
+        // A placed copy's geometry goes into its own frame, its features counted from its first.
+        const Target target{owner.local ? owner.local.get() : &geometry_, owner.local ? owner.inverse : nullptr,
+                            owner.local ? static_cast<std::uint32_t>(owner.features.size() - 1) : feature};
         for (const auto& item : node.items) {
             switch (item->Kind()) {
             case QELVizCore::GeometryKind::Mesh:
-                AddMesh(static_cast<const QELVizCore::MeshItem&>(*item), feature);
+                AddMesh(static_cast<const QELVizCore::MeshItem&>(*item), target);
                 break;
             case QELVizCore::GeometryKind::Polyline:
-                AddPolyline(static_cast<const QELVizCore::PolylineItem&>(*item).Points(), item->GetColor(), feature);
+                AddPolyline(static_cast<const QELVizCore::PolylineItem&>(*item).Points(), item->GetColor(), target);
                 break;
             case QELVizCore::GeometryKind::Point:
-                geometry_.Vertex(Shape::Points, item->GetColor(),
-                                 static_cast<const QELVizCore::PointItem&>(*item).Position(), nullptr, feature);
+                Put(target, Shape::Points, item->GetColor(),
+                    static_cast<const QELVizCore::PointItem&>(*item).Position(), nullptr);
                 break;
             }
         }
+    }
+
+    /// Where a feature's geometry goes: the geometry, the map into its frame (null: none) and
+    /// the feature id there.
+    struct Target {
+        GlbGeometry* geometry;
+        const double* inverse;
+        std::uint32_t feature;
+    };
+
+    static std::uint32_t Put(const Target& target, Shape shape, const RGBAColor& color, const float* position,
+                             const float* normal) {
+        if (!target.inverse) return target.geometry->Vertex(shape, color, position, normal, target.feature);
+        const double* m = target.inverse;
+        float p[3], n[3] = {0, 0, 0};
+        double length = 0;
+        for (int k = 0; k < 3; ++k) {
+            p[k] = static_cast<float>(m[k] * position[0] + m[3 + k] * position[1] + m[6 + k] * position[2] + m[9 + k]);
+            if (normal) {
+                n[k] = static_cast<float>(m[k] * normal[0] + m[3 + k] * normal[1] + m[6 + k] * normal[2]);
+                length += double(n[k]) * n[k];
+            }
+        }
+        for (float& value : n)
+            value = length > 0 ? static_cast<float>(value / std::sqrt(length)) : 0.0f;
+        return target.geometry->Vertex(shape, color, p, normal ? n : nullptr, target.feature);
     }
 
     /// Extends the outline node's last run with one feature, or starts a run: [COUNT, PREFIX,
@@ -391,7 +509,7 @@ private:
         owner.runTooltip = tooltip;
     }
 
-    void AddMesh(const QELVizCore::MeshItem& item, std::uint32_t feature) {
+    static void AddMesh(const QELVizCore::MeshItem& item, const Target& target) {
         const std::vector<int>& indices = item.Indices();
         const std::size_t count = item.VertexCount();
         if (count == 0 || indices.empty()) return;
@@ -401,32 +519,59 @@ private:
         const std::vector<float> normals = SmoothNormals(item);
         const Shape shape = normals.empty() ? Shape::Flat : Shape::Smooth;
         const RGBAColor& color = item.GetColor();
-        const std::uint32_t base = geometry_.NextVertex(shape, color);
+        const std::uint32_t base = target.geometry->NextVertex(shape, color);
         const float* positions = item.Positions().data();
         for (std::size_t i = 0; i < count; ++i)
-            geometry_.Vertex(shape, color, positions + 3 * i, normals.empty() ? nullptr : normals.data() + 3 * i,
-                             feature);
+            Put(target, shape, color, positions + 3 * i, normals.empty() ? nullptr : normals.data() + 3 * i);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            geometry_.Indices(shape, color,
-                              {base + static_cast<std::uint32_t>(indices[i]),
-                               base + static_cast<std::uint32_t>(indices[i + 1]),
-                               base + static_cast<std::uint32_t>(indices[i + 2])});
+            target.geometry->Indices(shape, color,
+                                     {base + static_cast<std::uint32_t>(indices[i]),
+                                      base + static_cast<std::uint32_t>(indices[i + 1]),
+                                      base + static_cast<std::uint32_t>(indices[i + 2])});
         }
     }
 
-    void AddPolyline(const std::vector<float>& points, const RGBAColor& color, std::uint32_t feature) {
+    static void AddPolyline(const std::vector<float>& points, const RGBAColor& color, const Target& target) {
         const std::size_t count = points.size() / 3;
         if (count == 0) return;
         if (count == 1) {
-            geometry_.Vertex(Shape::Points, color, points.data(), nullptr, feature);
+            Put(target, Shape::Points, color, points.data(), nullptr);
             return;
         }
-        std::uint32_t previous = geometry_.Vertex(Shape::Lines, color, points.data(), nullptr, feature);
+        std::uint32_t previous = Put(target, Shape::Lines, color, points.data(), nullptr);
         for (std::size_t i = 1; i < count; ++i) {
-            const std::uint32_t next = geometry_.Vertex(Shape::Lines, color, points.data() + 3 * i, nullptr, feature);
-            geometry_.Indices(Shape::Lines, color, {previous, next});
+            const std::uint32_t next = Put(target, Shape::Lines, color, points.data() + 3 * i, nullptr);
+            target.geometry->Indices(Shape::Lines, color, {previous, next});
             previous = next;
         }
+    }
+
+    /// The node members that map a mesh's frame into its parent's space: `placement` (none for
+    /// the top-level geometry node) after the frame's centre and scale.
+    static std::string MeshTransform(const GlbGeometry& geometry, const double* placement) {
+        double center[3], scale;
+        geometry.Frame(center, scale);
+        if (!placement) {
+            // Model +Z up is glTF +Y up: a quarter turn about X, which takes the centre along.
+            const auto f = [](double v) { return JsonFloat(static_cast<float>(v)); };
+            return R"(,"translation":[)" + f(center[0]) + "," + f(center[2]) + "," + f(-center[1]) + "]" + Rotation() +
+                   R"(,"scale":[)" + f(scale) + "," + f(scale) + "," + f(scale) + "]";
+        }
+        // Column-major 4 x 4: the placement's axes times the scale, and the placed centre.
+        const double* m = placement;
+        std::string json = R"(,"matrix":[)";
+        char number[40];
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                double value = row == 3 ? (column == 3 ? 1.0 : 0.0)
+                               : column < 3
+                                   ? m[3 * column + row] * scale
+                                   : m[9 + row] + m[row] * center[0] + m[3 + row] * center[1] + m[6 + row] * center[2];
+                std::snprintf(number, sizeof number, "%.9g", value);
+                json += (column || row ? "," : "") + std::string(number);
+            }
+        }
+        return json + "]";
     }
 
     std::string Nodes() const {
@@ -444,6 +589,11 @@ private:
             }
             if (!children.empty()) json += R"(,"children":)" + IntArray(children);
             if (out->parent < 0) json += Rotation();
+            if (out->mesh >= 0) {
+                const OutlineNode& representative = outline_[static_cast<std::size_t>(out->representative)];
+                json += R"(,"mesh":)" + std::to_string(out->mesh) +
+                        MeshTransform(*representative.local, out->placement->matrix);
+            }
             json += R"(,"extras":)" + out->extras;
             if (!out->features.empty()) {
                 // The run of feature numbers that belong to the node.
@@ -456,7 +606,7 @@ private:
         }
         if (!geometry_.Empty()) {
             json += json.empty() ? "" : ",";
-            json += R"({"name":"geometry","mesh":0)" + geometry_.NodeTransform() + "}";
+            json += R"({"name":"geometry","mesh":0)" + MeshTransform(geometry_, nullptr) + "}";
         }
         return json;
     }
@@ -471,7 +621,9 @@ private:
 
     QELVizCore::ARenderer& renderer_;
     const EntityNames& names_;
+    const BodyPlacements& placements_;
     std::uint64_t partId_;
+    int meshes_ = 0;
     std::vector<OutlineNode> outline_;
     std::vector<std::pair<int, int>> open_; ///< (depth, outline entry) of the open outline nodes
     int kept_ = 0;
@@ -482,9 +634,9 @@ private:
 
 } // namespace
 
-std::string ExportGlb(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer,
-                      const EntityNames& names) {
-    GlbBuilder builder(renderer, names, FindPartId(scene.Root()));
+std::string ExportGlb(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
+                      const BodyPlacements& placements) {
+    GlbBuilder builder(renderer, names, placements, FindPartId(scene.Root()));
     WalkScene(scene.Root(), [&builder](const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
         builder.Visit(node, path, depth);
     });

@@ -77,8 +77,7 @@ std::uint32_t GlbGeometry::Vertex(Shape shape, const QELVizCore::RGBAColor& colo
     bucket.positions.insert(bucket.positions.end(), position, position + 3);
     if (shape == Shape::Smooth) bucket.normals.insert(bucket.normals.end(), normal, normal + 3);
     for (const unsigned short channel : {color.red, color.green, color.blue})
-        bucket.colors.push_back(static_cast<std::uint8_t>(std::lround(LinearChannel(channel) * 255.0)));
-    bucket.colors.push_back(255);
+        bucket.colors.push_back(static_cast<std::uint8_t>(std::min(channel, static_cast<unsigned short>(255))));
     bucket.features.push_back(static_cast<float>(feature));
     if (feature != bucket.lastFeature) ++bucket.featureCount; // a feature's items are added together
     bucket.lastFeature = feature;
@@ -89,6 +88,64 @@ void GlbGeometry::Indices(Shape shape, const QELVizCore::RGBAColor& color,
                           std::initializer_list<std::uint32_t> indices) {
     Bucket& bucket = BucketFor(shape, color);
     bucket.indices.insert(bucket.indices.end(), indices.begin(), indices.end());
+}
+
+std::size_t GlbGeometry::VertexCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : buckets_)
+        count += entry.second.features.size();
+    return count;
+}
+
+bool GlbGeometry::SameAs(const GlbGeometry& other, double tolerance) const {
+    if (buckets_.size() != other.buckets_.size()) return false;
+    const auto near = [](const std::vector<float>& a, const std::vector<float>& b, double within) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!(std::fabs(double(a[i]) - b[i]) <= within)) return false;
+        }
+        return true;
+    };
+    for (auto a = buckets_.begin(), b = other.buckets_.begin(); a != buckets_.end(); ++a, ++b) {
+        const Bucket &x = a->second, &y = b->second;
+        if (a->first != b->first || x.features != y.features || x.colors != y.colors || x.indices != y.indices ||
+            !near(x.positions, y.positions, tolerance) || !near(x.normals, y.normals, 1e-3)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlbGeometry::MergeInto(GlbGeometry& target, const double m[12], const std::vector<std::uint32_t>& features) const {
+    for (const auto& entry : buckets_) {
+        const Bucket& from = entry.second;
+        const auto shape = static_cast<Shape>(entry.first.second);
+        const std::size_t vertices = from.features.size();
+        QELVizCore::RGBAColor color = from.first;
+        const std::uint32_t base = target.NextVertex(shape, color);
+        for (std::size_t i = 0; i < vertices; ++i) {
+            const float* p = &from.positions[3 * i];
+            float position[3], normal[3] = {0, 0, 0};
+            double length = 0;
+            for (int k = 0; k < 3; ++k) {
+                position[k] = static_cast<float>(m[k] * p[0] + m[3 + k] * p[1] + m[6 + k] * p[2] + m[9 + k]);
+                if (shape == Shape::Smooth) {
+                    const float* n = &from.normals[3 * i];
+                    normal[k] = static_cast<float>(m[k] * n[0] + m[3 + k] * n[1] + m[6 + k] * n[2]);
+                    length += double(normal[k]) * normal[k];
+                }
+            }
+            for (float& n : normal)
+                n = length > 0 ? static_cast<float>(n / std::sqrt(length)) : 0.0f;
+            color.red = from.colors[3 * i];
+            color.green = from.colors[3 * i + 1];
+            color.blue = from.colors[3 * i + 2];
+            target.Vertex(shape, color, position, normal, features.at(static_cast<std::size_t>(from.features[i])));
+        }
+        Bucket& into = target.BucketFor(shape, color);
+        for (const std::uint32_t index : from.indices)
+            into.indices.push_back(base + index);
+    }
 }
 
 bool GlbGeometry::Quantized() const {
@@ -124,38 +181,37 @@ void GlbGeometry::Frame(double center[3], double& scale) const {
     scale = (half > 0.0 ? half : 1.0) / kQuantum;
 }
 
-std::string GlbGeometry::NodeTransform() const {
-    double center[3], scale;
-    Frame(center, scale);
-    // Model +Z up is glTF +Y up: a quarter turn about X, which takes the centre along.
-    return R"(,"translation":[)" + JsonFloat(static_cast<float>(center[0])) + "," +
-           JsonFloat(static_cast<float>(center[2])) + "," + JsonFloat(static_cast<float>(-center[1])) +
-           R"(],"rotation":[-0.70710678,0,0,0.70710678],"scale":[)" + JsonFloat(static_cast<float>(scale)) + "," +
-           JsonFloat(static_cast<float>(scale)) + "," + JsonFloat(static_cast<float>(scale)) + "]";
+int GlbEncoder::Add(std::string bytes, int componentType, bool normalized, const char* type, std::size_t count,
+                    int stride, bool indices, const std::string& extra) {
+    const char* comma = accessorCount ? "," : "";
+    views += comma + std::string(R"({"buffer":0,"byteOffset":)") + std::to_string(offset) + R"(,"byteLength":)" +
+             std::to_string(bytes.size()) + (stride ? R"(,"byteStride":)" + std::to_string(stride) : std::string()) +
+             R"(,"target":)" + (indices ? "34963" : "34962") + "}";
+    offset += bytes.size();
+    accessors += comma + std::string(R"({"bufferView":)") + std::to_string(accessorCount) + R"(,"componentType":)" +
+                 std::to_string(componentType) + (normalized ? R"(,"normalized":true)" : "") + R"(,"count":)" +
+                 std::to_string(count) + R"(,"type":")" + type + "\"" + extra + "}";
+    binary.push_back(std::move(bytes));
+    return accessorCount++;
 }
 
-std::size_t GlbGeometry::Encode(std::string& json) {
+std::string GlbEncoder::Members() const {
+    return R"(,"meshes":[)" + meshes + R"(],"materials":[)" + materials + R"(],"accessors":[)" + accessors +
+           R"(],"bufferViews":[)" + views + R"(],"buffers":[{"byteLength":)" + std::to_string(offset) + "}]";
+}
+
+void GlbEncoder::AppendBinary(std::string& out) {
+    for (std::string& bytes : binary) {
+        out += bytes;
+        std::string().swap(bytes);
+    }
+}
+
+void GlbGeometry::Encode(GlbEncoder& encoder, const std::string& name) {
     double center[3], scale;
     Frame(center, scale);
-    std::string primitives, materials, accessors, views;
-    std::size_t offset = 0;
-    int accessor = 0;
-    // One array: its buffer view and accessor; `extra` ends the accessor's JSON.
-    const auto add = [&](std::string bytes, int componentType, bool normalized, const char* type, std::size_t count,
-                         int stride, bool indices, const std::string& extra) {
-        views += (accessor ? "," : "") + std::string(R"({"buffer":0,"byteOffset":)") + std::to_string(offset) +
-                 R"(,"byteLength":)" + std::to_string(bytes.size()) +
-                 (stride ? R"(,"byteStride":)" + std::to_string(stride) : std::string()) + R"(,"target":)" +
-                 (indices ? "34963" : "34962") + "}";
-        offset += bytes.size();
-        accessors += (accessor ? "," : "") + std::string(R"({"bufferView":)") + std::to_string(accessor) +
-                     R"(,"componentType":)" + std::to_string(componentType) +
-                     (normalized ? R"(,"normalized":true)" : "") + R"(,"count":)" + std::to_string(count) +
-                     R"(,"type":")" + type + "\"" + extra + "}";
-        binary_.push_back(std::move(bytes));
-        return accessor++;
-    };
-    int material = 0;
+    std::string primitives;
+    const auto add = [&encoder](auto&&... arguments) { return encoder.Add(arguments...); };
     for (auto& entry : buckets_) {
         Bucket& bucket = entry.second;
         const auto shape = static_cast<Shape>(entry.first.second);
@@ -204,7 +260,12 @@ std::size_t GlbGeometry::Encode(std::string& json) {
                 R"(,"NORMAL":)" + std::to_string(add(std::move(bytes), 5120, true, "VEC3", vertices, 4, false, ""));
         }
         if (bucket.mixed) {
-            std::string bytes(bucket.colors.begin(), bucket.colors.end());
+            std::string bytes;
+            for (std::size_t i = 0; i < bucket.colors.size(); i += 3) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    bytes += static_cast<char>(std::lround(LinearChannel(bucket.colors[i + k]) * 255.0));
+                bytes += static_cast<char>(255);
+            }
             attributes +=
                 R"(,"COLOR_0":)" + std::to_string(add(std::move(bytes), 5121, true, "VEC4", vertices, 0, false, ""));
         }
@@ -232,28 +293,22 @@ std::size_t GlbGeometry::Encode(std::string& json) {
         std::snprintf(text, sizeof text,
                       R"(%s{"name":"%s%s","pbrMetallicRoughness":{"baseColorFactor":[%.6g,%.6g,%.6g,%.6g],)"
                       R"("metallicFactor":0,"roughnessFactor":0.6},"alphaMode":"%s","doubleSided":true})",
-                      material ? "," : "", ShapeName(shape),
+                      encoder.materialCount ? "," : "", ShapeName(shape),
                       alpha < 255 ? (", alpha " + std::to_string(alpha)).c_str() : "", LinearChannel(base.red),
                       LinearChannel(base.green), LinearChannel(base.blue), alpha / 255.0,
                       alpha < 255 ? "BLEND" : "OPAQUE");
-        materials += text;
+        encoder.materials += text;
         primitives += std::string(primitives.empty() ? "" : ",") + R"({"attributes":{)" + attributes + "}" + indices +
-                      R"(,"material":)" + std::to_string(material++) + R"(,"mode":)" + std::to_string(Mode(shape)) +
+                      R"(,"material":)" + std::to_string(encoder.materialCount++) + R"(,"mode":)" +
+                      std::to_string(Mode(shape)) +
                       R"(,"extensions":{"EXT_mesh_features":{"featureIds":[{"featureCount":)" +
                       std::to_string(bucket.featureCount) + R"(,"attribute":0}]}}})";
         bucket = Bucket();
     }
-    json += R"(,"meshes":[{"name":"geometry","primitives":[)" + primitives + R"(]}],"materials":[)" + materials +
-            R"(],"accessors":[)" + accessors + R"(],"bufferViews":[)" + views + R"(],"buffers":[{"byteLength":)" +
-            std::to_string(offset) + "}]";
-    return offset;
-}
-
-void GlbGeometry::AppendBinary(std::string& out) {
-    for (std::string& bytes : binary_) {
-        out += bytes;
-        std::string().swap(bytes);
-    }
+    buckets_.clear();
+    encoder.meshes += std::string(encoder.meshCount++ ? "," : "") + R"({"name":)";
+    AppendJsonString(encoder.meshes, name);
+    encoder.meshes += R"(,"primitives":[)" + primitives + "]}";
 }
 
 } // namespace QuorVizTool

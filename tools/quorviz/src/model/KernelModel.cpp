@@ -2,6 +2,7 @@
 #include "EntityBuilder.h"
 #include "InputError.h"
 #include "JsonDocument.h"
+#include "ShapeKey.h"
 #include <QuorKernel/QuorKernel.h>
 #include <QuorViz/EntityTag.h>
 #include <stdexcept>
@@ -92,6 +93,8 @@ ENTITY* KernelModel::Build(const EntityData& data) {
         list_.add(entity);
     }
     if (!data.name.empty()) names_[data.name] = entity;
+    const std::string shape = ShapeKey(data);
+    if (!shape.empty()) shapes_[entity] = shapeNumbers_.emplace(shape, shapeNumbers_.size() + 1).first->second;
     if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return entity;
 }
@@ -138,6 +141,7 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
+        shapes_.erase(target);
         steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);
         if (!result.ok())

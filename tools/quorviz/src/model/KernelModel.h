@@ -48,6 +48,9 @@ public:
     ENTITY* FindTag(std::uint64_t tag) const;
     /// Live named entities by name.
     const std::map<std::string, ENTITY*>& Names() const { return names_; }
+    /// Live top-level bodies by the number of their shape: bodies of one number were built
+    /// from the same geometry (ShapeKey) and differ only by their transforms.
+    const std::map<ENTITY*, std::uint64_t>& Shapes() const { return shapes_; }
 
     /// Applies one edit step, noting a delta state after each operation. Names are those the
     /// loader checked; a kernel failure throws KernelRefusal.
@@ -76,6 +79,8 @@ private:
     ENTITY_LIST list_;  ///< the list source's entities
     ENTITY_LIST owned_; ///< every live top-level entity made here
     std::map<std::string, ENTITY*> names_;
+    std::map<ENTITY*, std::uint64_t> shapes_;
+    std::map<std::string, std::uint64_t> shapeNumbers_; ///< by ShapeKey
     /// The tags an added entity may clash with: live explicit ids, and the tags of entities
     /// without an id that edit steps added (those made at load are checked at load).
     std::map<std::uint64_t, std::string> steppedTags_;

@@ -87,10 +87,10 @@ std::string Highlights(const std::string& glb, QELVizCore::ARenderer& renderer, 
 } // namespace
 
 ViewScene CaptureView(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
-                      std::string label) {
+                      const BodyPlacements& placements, std::string label) {
     ViewScene view;
     view.label = std::move(label);
-    view.glb = ExportGlb(scene, renderer, names);
+    view.glb = ExportGlb(scene, renderer, names, placements);
     float center[3] = {0.0f, 0.0f, 0.0f};
     renderer.GetGeometryCenter(center);
     view.data = R"({"center":[)" + JsonFloat(center[0]) + "," + JsonFloat(center[1]) + "," + JsonFloat(center[2]) +

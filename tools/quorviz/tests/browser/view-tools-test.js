@@ -12,7 +12,7 @@ const { pick } = require('./tool-pick');
 
 const [tool, work] = process.argv.slice(2);
 
-// A plate, a post turned 30 degrees about z and a pin; the post's corners are known.
+// A plate, a post turned 30 degrees about z, a pin and two wheels; the post's corners are known.
 const POST = { size: [3, 4, 12], at: [40, 10, 5], degrees: 30 };
 const MODEL = {
   format: 'quorviz-model/1',
@@ -21,6 +21,10 @@ const MODEL = {
     { name: 'post', kind: 'block', size: POST.size, color: [0.9, 0.5, 0.1],
       transform: { translate: POST.at, rotate: { axis: [0, 0, 1], degrees: POST.degrees } } },
     { name: 'pin', kind: 'cylinder', radius: 3, height: 10, transform: { translate: [-20, 0, 0] } },
+    // Two copies of one shape: written once in the GLB, drawn by each copy's node.
+    { name: 'wheel_a', kind: 'torus', major_radius: 6, minor_radius: 2, transform: { translate: [-10, 30, 0] } },
+    { name: 'wheel_b', kind: 'torus', major_radius: 6, minor_radius: 2,
+      transform: { translate: [15, 30, 0], rotate: { axis: [1, 0, 0], degrees: 60 } } },
   ],
 };
 
@@ -52,6 +56,24 @@ async function main() {
       return page.evaluate(() => window.quorviz.measured);
     };
 
+    // Copies drawn from one mesh answer for themselves: tooltip, selection, highlight, hiding.
+    for (const name of ['wheel_a', 'wheel_b']) {
+      const expected = pick(tool, model, `face:${name}.0`);
+      const where = await page.evaluate((i) => window.quorviz.screenOf(i), expected.renderId);
+      assert.ok(where, `${name} is not visible`);
+      await page.mouse.move(where.x, where.y);
+      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), `${name}\n${expected.tooltip}`);
+      await page.mouse.click(where.x, where.y);
+      const selection = await page.evaluate(() => window.quorviz.selection());
+      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\nname: ${name}\n`),
+                selection);
+      assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), expected.highlight);
+    }
+    const tree = (name) => page.locator('#entities li', { hasText: new RegExp(`^${name}$`) }).locator('input');
+    await tree('wheel_a').uncheck();
+    assert.ok(!(await visible('face:wheel_a.0')) && (await visible('face:wheel_b.0')), 'one copy hidden alone');
+    await tree('wheel_a').check();
+
     // Measuring: two vertices give their distance, each end read back where the model has it.
     assert.ok(await page.isChecked('#show-vertices'), 'a small model shows its vertices');
     await page.check('#measure');
@@ -80,10 +102,9 @@ async function main() {
     await page.uncheck('#measure');
 
     // The tree: a node's box hides it, a level's box every node of the level.
-    const box = (name) => page.locator('#entities li', { hasText: new RegExp(`^${name}$`) }).locator('input');
-    await box('plate').uncheck();
+    await tree('plate').uncheck();
     assert.ok(!(await visible('face:plate.1')) && (await visible('face:post.1')), 'plate hidden alone');
-    await box('plate').check();
+    await tree('plate').check();
     assert.ok(await visible('face:plate.1'), 'plate shown again');
     const levels = page.locator('#levels input');
     assert.strictEqual(await levels.count(), 3, 'ROOT, PART, the bodies');

@@ -110,15 +110,26 @@ std::vector<Feature> ReadFeatures(const tinygltf::Model& model, const std::strin
         feature.outline = model.nodes.at(row.outline).name;
         features.push_back(feature);
     }
-    // The geometry node maps the mesh's frame to glTF space: translation T, the quarter turn
-    // R about X and a uniform scale s; a model point is R^-1 T + s q.
-    const tinygltf::Node& node = model.nodes.back();
-    EXPECT_EQ(node.name, "geometry");
-    for (const tinygltf::Mesh& mesh : model.meshes) {
-        for (const tinygltf::Primitive& primitive : mesh.primitives) {
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.mesh < 0) continue;
+        // The geometry node maps its mesh's frame to glTF space: translation T, the quarter
+        // turn R about X and a uniform scale s, so a model point is R^-1 T + s q. A copy's
+        // outline node maps it into the model with its matrix, and counts its feature ids
+        // from its first.
+        const auto place = [&node](const double* q, std::size_t k) {
+            if (node.matrix.empty()) {
+                const double origin[3] = {node.translation.at(0), -node.translation.at(2), node.translation.at(1)};
+                return origin[k] + node.scale.at(k) * q[k];
+            }
+            const std::vector<double>& m = node.matrix;
+            return m[k] * q[0] + m[4 + k] * q[1] + m[8 + k] * q[2] + m[12 + k];
+        };
+        const double first = node.extras.Has("features") ? node.extras.Get("features").Get(0).GetNumberAsDouble() : 0;
+        for (const tinygltf::Primitive& primitive : model.meshes.at(static_cast<std::size_t>(node.mesh)).primitives) {
             const std::vector<double> positions = Values(model, primitive.attributes.at("POSITION"));
-            const double origin[3] = {node.translation.at(0), -node.translation.at(2), node.translation.at(1)};
-            const std::vector<double> ids = Values(model, primitive.attributes.at("_FEATURE_ID_0"));
+            std::vector<double> ids = Values(model, primitive.attributes.at("_FEATURE_ID_0"));
+            for (double& id : ids)
+                id += first;
             std::vector<double> indices =
                 primitive.indices >= 0 ? Values(model, primitive.indices) : std::vector<double>();
             if (primitive.indices < 0) {
@@ -140,7 +151,7 @@ std::vector<Feature> ReadFeatures(const tinygltf::Model& model, const std::strin
                 }
                 feature.colours.insert(rgba);
                 for (std::size_t k = 0; k < 3; ++k) {
-                    const double p = origin[k] + node.scale.at(k) * positions[3 * static_cast<std::size_t>(vertex) + k];
+                    const double p = place(&positions[3 * static_cast<std::size_t>(vertex)], k);
                     feature.low[k] = std::min(feature.low[k], p);
                     feature.high[k] = std::max(feature.high[k], p);
                 }
@@ -173,6 +184,19 @@ Rgba Linear(const QELVizCore::RGBAColor& c) {
     return rgba;
 }
 
+/// The largest 16-bit quantum of the file's meshes, in model units.
+double QuantumOf(const tinygltf::Model& model) {
+    double quantum = 0;
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.mesh < 0) continue;
+        quantum = std::max(quantum, node.matrix.empty()
+                                        ? node.scale.at(0)
+                                        : std::sqrt(node.matrix[0] * node.matrix[0] + node.matrix[1] * node.matrix[1] +
+                                                    node.matrix[2] * node.matrix[2]));
+    }
+    return quantum;
+}
+
 class GlbExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -191,10 +215,13 @@ protected:
 
 } // namespace
 
-TEST_F(GlbExportTest, EveryFaceEdgeAndVertexLeadsBackToItsNode) {
+/// Every scene node with geometry is one feature of the GLB, with the node's render id, entity
+/// id, tooltip, triangles, segments, points, colours and positions.
+void ExpectEveryNodeAFeature(RenderSession& session, const tinygltf::Model& model, const std::string& bytes) {
+    const std::uint64_t partId = FindPartId(session.Scene().Root());
     const std::vector<Feature> features = ReadFeatures(model, bytes);
     std::size_t row = 0;
-    WalkScene(session->Scene().Root(), [&](const QELVizCore::SceneNode& node, const QELVizCore::RenderId& path, int) {
+    WalkScene(session.Scene().Root(), [&](const QELVizCore::SceneNode& node, const QELVizCore::RenderId& path, int) {
         if (node.items.empty()) return;
         const std::string renderId = FormatRenderId(path, partId);
         SCOPED_TRACE(renderId);
@@ -204,16 +231,16 @@ TEST_F(GlbExportTest, EveryFaceEdgeAndVertexLeadsBackToItsNode) {
         ++row;
         const std::optional<QELVizCore::RenderId> parsed = ParseRenderId(found->renderId, partId);
         ASSERT_TRUE(parsed);
-        EXPECT_EQ(session->Scene().Find(*parsed), &node);
+        EXPECT_EQ(session.Scene().Find(*parsed), &node);
 
         QELVizCore::EntityId entity;
-        session->Renderer().Convert(path, entity);
+        session.Renderer().Convert(path, entity);
         EXPECT_EQ(found->entityId, entity.GetType() == QELVizCore::ET_UNKNOWN
                                        ? ""
                                        : std::to_string(entity.GetFirstId()) + "/" +
                                              std::to_string(static_cast<int>(entity.GetType())) + "/" +
                                              std::to_string(entity.GetSecondId()));
-        EXPECT_EQ(found->tooltip, QELVizCore::ToUtf8(session->Renderer().GetToolTip(path)));
+        EXPECT_EQ(found->tooltip, QELVizCore::ToUtf8(session.Renderer().GetToolTip(path)));
 
         int triangles = 0, segments = 0, points = 0;
         std::set<Rgba> colours;
@@ -249,7 +276,7 @@ TEST_F(GlbExportTest, EveryFaceEdgeAndVertexLeadsBackToItsNode) {
         EXPECT_EQ(found->segments, segments);
         EXPECT_EQ(found->points, points);
         // Positions: faces and lines to half a quantum of the 16-bit frame, points to float.
-        const double quantum = model.nodes.back().scale.at(0);
+        const double quantum = QuantumOf(model);
         for (std::size_t k = 0; k < 3; ++k) {
             const double tolerance = found->points > 0 && found->triangles + found->segments == 0 ? 1e-5 : quantum;
             EXPECT_NEAR(found->low[k], low[k], tolerance) << "axis " << k;
@@ -265,6 +292,8 @@ TEST_F(GlbExportTest, EveryFaceEdgeAndVertexLeadsBackToItsNode) {
     });
     EXPECT_EQ(row, features.size());
 }
+
+TEST_F(GlbExportTest, EveryFaceEdgeAndVertexLeadsBackToItsNode) { ExpectEveryNodeAFeature(*session, model, bytes); }
 
 TEST_F(GlbExportTest, TheOutlineHasOneNodePerShownTopLevelEntityNamedAsInTheModel) {
     ASSERT_EQ(model.scenes.size(), 1u);
@@ -342,6 +371,64 @@ TEST_F(GlbExportTest, ThousandsOfColoursKeepAHandfulOfPrimitives) {
     EXPECT_EQ(glb.meshes[0].primitives.size(), 3u) << "faces, edges, vertices";
     EXPECT_EQ(glb.materials.size(), 3u);
     EXPECT_EQ(glb.meshes[0].primitives[0].attributes.count("COLOR_0"), 1u);
+}
+
+/// Tori placed as copies (one turned and moved, one scaled, one of another colour) and a block.
+std::string Wheels(int copies) {
+    std::string text = R"({"format": "quorviz-model/1", "entities": [
+        {"name": "base", "kind": "block", "size": [60, 60, 2]},
+        {"name": "odd", "kind": "torus", "major_radius": 10, "minor_radius": 3, "color": [0.9, 0.4, 0.2]})";
+    for (int i = 0; i < copies; ++i) {
+        text += R"(, {"name": "wheel)" + std::to_string(i) +
+                R"(", "kind": "torus", "major_radius": 10, "minor_radius": 3, "color": [0.2, 0.4, 0.9],)" +
+                R"( "transform": {"translate": [)" + std::to_string(30 * (i % 10)) + "," +
+                std::to_string(30 * (i / 10)) + R"(, 5], "rotate": {"axis": [1, 0.5, 0], "degrees": )" +
+                std::to_string(17 * i) + R"(}, "scale": )" + (i == 1 ? "2" : "1") + "}}";
+    }
+    return text + "]}";
+}
+
+class GlbInstanceTest : public ::testing::Test {
+protected:
+    std::string Export(RenderSession& rendered, bool placed) {
+        return ExportGlb(rendered.Scene(), rendered.Renderer(), rendered.Names(),
+                         placed ? rendered.Placements() : BodyPlacements());
+    }
+    tinygltf::Model Read(const std::string& glb) {
+        tinygltf::Model out;
+        std::string error;
+        EXPECT_TRUE(Load(glb, out, error)) << error;
+        return out;
+    }
+};
+
+TEST_F(GlbInstanceTest, CopiesOfAShapeAreWrittenOnceAndStillNameTheirOwnEntities) {
+    const std::unique_ptr<RenderSession> session = Rendered(Wheels(4));
+    const std::string bytes = Export(*session, true);
+    const tinygltf::Model model = Read(bytes);
+    ExpectEveryNodeAFeature(*session, model, bytes);
+    std::map<std::string, int> meshOf;
+    for (const tinygltf::Node& node : model.nodes)
+        meshOf[node.name] = node.mesh;
+    EXPECT_EQ(model.meshes.size(), 2u) << "the merged geometry, the wheel";
+    EXPECT_EQ(meshOf["geometry"], 0);
+    EXPECT_EQ(meshOf["base"], -1) << "too small to be written once";
+    EXPECT_EQ(meshOf["odd"], -1) << "another colour: merged";
+    EXPECT_GT(meshOf["wheel0"], 0);
+    EXPECT_EQ(meshOf["wheel2"], meshOf["wheel0"]);
+    EXPECT_EQ(meshOf["wheel3"], meshOf["wheel0"]);
+    EXPECT_EQ(meshOf["wheel1"], meshOf["wheel0"]) << "scaled, the same geometry in its frame";
+    EXPECT_LT(bytes.size(), Export(*session, false).size() * 3 / 4);
+}
+
+TEST_F(GlbInstanceTest, AHundredCopiesTakeTheGeometryOfOne) {
+    const std::unique_ptr<RenderSession> one = Rendered(Wheels(3)), hundred = Rendered(Wheels(100));
+    const tinygltf::Model a = Read(Export(*one, true)), b = Read(Export(*hundred, true));
+    ASSERT_EQ(a.buffers.size(), 1u);
+    ASSERT_EQ(b.buffers.size(), 1u);
+    // The merged geometry and the wheel's in each: the same bytes, whatever the number of copies.
+    EXPECT_EQ(a.meshes.size(), b.meshes.size());
+    EXPECT_EQ(a.buffers[0].data.size(), b.buffers[0].data.size());
 }
 
 TEST(GlbExportEmptyTest, AnEmptyModelGivesAGlbWithAnEmptyOutline) {

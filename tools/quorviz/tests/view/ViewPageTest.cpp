@@ -56,7 +56,8 @@ std::vector<std::string> Picked(RenderSession& session, const std::string& id) {
 
 TEST(ViewData, HighlightSetsAreTheRenderersForEveryFeatureAndOutlineNode) {
     auto session = RenderedDemo();
-    const ViewScene view = CaptureView(session->Scene(), session->Renderer(), session->Names(), "last");
+    const ViewScene view =
+        CaptureView(session->Scene(), session->Renderer(), session->Names(), session->Placements(), "last");
     const nlohmann::json data = nlohmann::json::parse(view.data);
     const nlohmann::json glb = GlbJson(view.glb);
     const std::vector<FeatureRow> rows = ReadFeatureTable(glb);
@@ -82,8 +83,8 @@ TEST(ViewData, HighlightSetsAreTheRenderersForEveryFeatureAndOutlineNode) {
 
 TEST(ViewData, FrameIsTheRenderersGeometryCentreAndRadius) {
     auto session = RenderedDemo();
-    const nlohmann::json data =
-        nlohmann::json::parse(CaptureView(session->Scene(), session->Renderer(), session->Names(), "").data);
+    const nlohmann::json data = nlohmann::json::parse(
+        CaptureView(session->Scene(), session->Renderer(), session->Names(), session->Placements(), "").data);
     float center[3];
     session->Renderer().GetGeometryCenter(center);
     for (int k = 0; k < 3; ++k)
