@@ -80,6 +80,10 @@ ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     return nullptr;
 }
 
+void KernelModel::NoteShape(ENTITY* body, const std::string& key) {
+    if (!key.empty()) shapes_[body] = shapeNumbers_.emplace(key, shapeNumbers_.size() + 1).first->second;
+}
+
 void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
     AddCollectionMembers(collection, data, [this](const std::string& name) { return Find(name); });
 }
@@ -93,8 +97,7 @@ ENTITY* KernelModel::Build(const EntityData& data) {
         list_.add(entity);
     }
     if (!data.name.empty()) names_[data.name] = entity;
-    const std::string shape = ShapeKey(data);
-    if (!shape.empty()) shapes_[entity] = shapeNumbers_.emplace(shape, shapeNumbers_.size() + 1).first->second;
+    NoteShape(entity, ShapeKey(data));
     if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return entity;
 }

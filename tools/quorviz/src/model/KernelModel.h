@@ -51,6 +51,10 @@ public:
     /// Live top-level bodies by the number of their shape: bodies of one number were built
     /// from the same geometry (ShapeKey) and differ only by their transforms.
     const std::map<ENTITY*, std::uint64_t>& Shapes() const { return shapes_; }
+    /// Records that the live top-level body `body` was built from the geometry that `key`
+    /// names (bodies of equal keys are copies of one shape: ShapeKey for model file entities,
+    /// a placed leaf's for a CAD assembly); an empty key records nothing.
+    void NoteShape(ENTITY* body, const std::string& key);
 
     /// Applies one edit step, noting a delta state after each operation. Names are those the
     /// loader checked; a kernel failure throws KernelRefusal.
