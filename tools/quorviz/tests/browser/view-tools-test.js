@@ -99,6 +99,18 @@ async function main() {
       ++edges;
     }
     assert.ok(edges >= 3, `${edges} post edges measured`);
+    // A point picked on a face lies on that face: on the plate's planes (x = +-15, y = +-10,
+    // z = +-2, the plate centred at the origin), to the GLB's 16-bit grid.
+    let faces = 0;
+    for (let k = 0; k < 6; ++k) {
+      if (!(await visible(`face:plate.${k}`))) continue;
+      const measured = await click(`face:plate.${k}`);
+      const p = measured.points[measured.points.length - 1];
+      const off = Math.min(Math.abs(Math.abs(p[0]) - 15), Math.abs(Math.abs(p[1]) - 10), Math.abs(Math.abs(p[2]) - 2));
+      assert.ok(off < 5e-3, `a point of face:plate.${k} at ${p}, ${off} off the plate`);
+      ++faces;
+    }
+    assert.ok(faces >= 2, `${faces} plate faces measured`);
     await page.uncheck('#measure');
 
     // The tree: a node's box hides it, a level's box every node of the level.
