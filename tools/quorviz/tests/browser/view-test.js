@@ -9,12 +9,12 @@ const fs = require('fs');
 const path = require('path');
 const { launchBrowser, openPage } = require('./page-session');
 const { decodePng } = require('./png');
-const { pick: pickEntity } = require('./tool-pick');
+const { pick: pickAnswer, expectPageAnswers } = require('./pick-answers');
 
 const [tool, model, work] = process.argv.slice(2);
 const SIDE = 260; // the page's side panel, CSS pixels
 
-const pick = (entity) => pickEntity(tool, model, entity);
+const pick = (entity) => pickAnswer(tool, [model], entity);
 
 // The box and mean colour of the pixels that differ from the background, which is read from
 // each row's first pixel (the model never reaches the picture's left edge).
@@ -67,18 +67,7 @@ async function main() {
 
     // Hover and click faces: a curved one, a flat one, and one of a body in a collection.
     for (const entity of ['face:ball.0', 'face:base.1', 'face:tower.0']) {
-      const expected = pick(entity);
-      const where = await page.evaluate((id) => window.quorviz.screenOf(id), expected.renderId);
-      assert.ok(where, `${entity} (${expected.renderId}) is not visible in the page`);
-      await page.mouse.move(where.x, where.y);
-      // The tooltip and the selection name the model's entity beside the renderer's ids.
-      const name = entity.slice(entity.indexOf(':') + 1, entity.indexOf('.'));
-      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), `${name}\n${expected.tooltip}`, entity);
-      await page.mouse.click(where.x, where.y);
-      const selection = await page.evaluate(() => window.quorviz.selection());
-      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\nname: ${name}\n`),
-                `${entity}: ${selection}`);
-      assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), expected.highlight, entity);
+      const where = await expectPageAnswers(page, entity, pick(entity));
       // The node under the cursor wears the highlight colour now.
       await page.mouse.move(1, 1);
       const marked = decodePng(await page.screenshot({ clip: { x: where.x - 1, y: where.y - 1, width: 3, height: 3 } }));
@@ -93,7 +82,7 @@ async function main() {
 
     // The entity list selects a body as the renderer highlights it.
     const ball = pick('body:ball');
-    await page.locator('#entities li span', { hasText: /^ball$/ }).click();
+    await page.locator('#entities li', { hasText: /^ball$/ }).click();
     assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), ball.highlight);
 
     // Every pass can be shown: the ball is green in the last, blue before its colour edit.
@@ -105,7 +94,7 @@ async function main() {
       const shot = decodePng(await page.screenshot({ clip: { x: where.x, y: where.y, width: 1, height: 1 } }));
       return [...shot.pixels.subarray(0, 3)];
     };
-    await page.locator('#entities li span', { hasText: /^base$/ }).click(); // the ball unmarked
+    await page.locator('#entities li', { hasText: /^base$/ }).click(); // the ball unmarked
     const [, green] = await ballColour();
     await page.selectOption('#pass', '0');
     await page.waitForFunction(() => window.quorviz.ready);

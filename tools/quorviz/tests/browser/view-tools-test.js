@@ -8,7 +8,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { launchBrowser, openPage } = require('./page-session');
-const { pick } = require('./tool-pick');
+const { pick: pickAnswer, expectPageAnswers } = require('./pick-answers');
 
 const [tool, work] = process.argv.slice(2);
 
@@ -44,7 +44,8 @@ async function main() {
   const model = path.join(work, 'tools.json');
   fs.writeFileSync(model, JSON.stringify(MODEL));
   execFileSync(tool, ['-q', 'view', model, '-o', path.join(work, 'tools.html')]);
-  const id = (entity) => pick(tool, model, entity).renderId;
+  const pick = (entity) => pickAnswer(tool, [model], entity);
+  const id = (entity) => pick(entity).renderId;
   const browser = await launchBrowser();
   try {
     const { page, problems } = await openPage(browser, path.join(work, 'tools.html'), 1260, 700);
@@ -56,18 +57,13 @@ async function main() {
       return page.evaluate(() => window.quorviz.measured);
     };
 
-    // Copies drawn from one mesh answer for themselves: tooltip, selection, highlight, hiding.
-    for (const name of ['wheel_a', 'wheel_b']) {
-      const expected = pick(tool, model, `face:${name}.0`);
-      const where = await page.evaluate((i) => window.quorviz.screenOf(i), expected.renderId);
-      assert.ok(where, `${name} is not visible`);
-      await page.mouse.move(where.x, where.y);
-      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), `${name}\n${expected.tooltip}`);
-      await page.mouse.click(where.x, where.y);
+    // Copies drawn from one mesh answer for themselves: tooltip, selection, highlight, hiding;
+    // the tooltip and the selection name the model's entity.
+    for (const [name, face] of [['wheel_a', 0], ['wheel_b', 0], ['plate', 1]]) {
+      await expectPageAnswers(page, `face:${name}.${face}`, pick(`face:${name}.${face}`));
+      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltipName()), name);
       const selection = await page.evaluate(() => window.quorviz.selection());
-      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\nname: ${name}\n`),
-                selection);
-      assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), expected.highlight);
+      assert.ok(selection.split('\n')[2] === `name: ${name}`, selection);
     }
     const tree = (name) => page.locator('#entities li', { hasText: new RegExp(`^${name}$`) }).locator('input');
     await tree('wheel_a').uncheck();
