@@ -72,6 +72,11 @@ ENTITY* KernelModel::Find(const std::string& name) const {
     return found == names_.end() ? nullptr : found->second;
 }
 
+const std::string* KernelModel::DeletedBy(const std::string& name) const {
+    const auto found = deleted_.find(name);
+    return found == deleted_.end() ? nullptr : &found->second;
+}
+
 ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     for (int i = 0; i < owned_.count(); ++i) {
         ENTITY* entity = owned_[i];
@@ -96,7 +101,10 @@ ENTITY* KernelModel::Build(const EntityData& data) {
     } else {
         list_.add(entity);
     }
-    if (!data.name.empty()) names_[data.name] = entity;
+    if (!data.name.empty()) {
+        names_[data.name] = entity;
+        deleted_.erase(data.name);
+    }
     NoteShape(entity, ShapeKey(data));
     if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return entity;
@@ -145,6 +153,7 @@ void KernelModel::Apply(const EditOp& op) {
         owned_.remove(target);
         names_.erase(op.target);
         shapes_.erase(target);
+        deleted_[op.target] = op.path;
         steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);
         if (!result.ok())
