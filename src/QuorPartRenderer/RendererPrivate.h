@@ -1,4 +1,5 @@
 #pragma once
+#include "RecordedBodies.h"
 #include "TopLevelRecords.h"
 #include <QuorViz/AQuorRenderer.h>
 #include <atomic>
@@ -18,6 +19,9 @@ struct AQuorRenderer::Private {
     /// the pass and ClearAll, which change them under it. Held only to copy records in or out,
     /// never while other code runs: nothing else is locked while it is held.
     std::mutex recordsLock;
+    /// The kernel ids of the bodies drawn since the last full walk, by tag (EntityTags.cpp),
+    /// under `recordsLock` like the records they stand beside.
+    RecordedBodies recordedBodies;
     /// Guards geometryBox; held only to copy it in or out.
     std::mutex extentLock;
     /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
@@ -39,6 +43,8 @@ struct AQuorRenderer::Private {
     std::unordered_map<const ENTITY*, ExtentPart> extentParts;
     std::thread::id extentPartsOwner; ///< the thread whose extent step found them
     int walkedCount = -1;
+    /// The path buffer of a walk that keeps no records (drawTopLevel), under `renderLock`.
+    QELVizCore::RenderId walkPath;
 
     /// Opens the body-level node of `entity` in the current node and, when it is shown, records
     /// its path and draws it with the step of its kind. `record` gets what was drawn; with `keep`
@@ -47,6 +53,13 @@ struct AQuorRenderer::Private {
     static bool drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool keep, TopLevelRecord& record);
     /// Draws a shown entity into its body-level node, the current node, by the step of its kind.
     static void drawContent(AQuorRenderer& renderer, ENTITY* entity, BodyKind kind);
+    /// (EntityTags.cpp) Notes the body `body` of tag `tag` that the walk drew and recorded, so
+    /// that the conversions find it by its tag; and the start of a full walk.
+    static void noteDrawnBody(AQuorRenderer& renderer, ENTITY* body, std::uint64_t tag);
+    static void beginFullWalk(AQuorRenderer& renderer);
+    /// (EntityTags.cpp) The body of tag `tag` that the last pass drew and recorded, found
+    /// without a walk over the model, or null when there is none to be sure of.
+    static ENTITY* drawnBody(const AQuorRenderer& renderer, std::uint64_t tag);
     /// Tells the host's view that a pass is filling the scene.
     static void flagView(QELVizCore::SceneBuilder* scene);
 
