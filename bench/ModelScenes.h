@@ -39,7 +39,7 @@ inline SphereScene& sphereScene() {
     static SphereScene scene;
     return scene;
 }
-/// Parts of 1,000 and 10,000 blocks.
+/// Parts of 1,000, 10,000 and 100,000 blocks.
 inline PlacedScene& blocksScene(int count) {
     if (count == 1000) {
         static PlacedScene scene(Shape::Block, 1000);
@@ -49,10 +49,9 @@ inline PlacedScene& blocksScene(int count) {
         static PlacedScene scene(Shape::Block, 10000);
         return scene;
     }
+    if (count == 100000) {
+        static PlacedScene scene(Shape::Block, 100000);
+        return scene;
+    }
     throw std::invalid_argument("no blocks model of that size");
-}
-/// A part of 100,000 sheets.
-inline PlacedScene& sheetsScene() {
-    static PlacedScene scene(Shape::Sheet, 100000);
-    return scene;
 }
