@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,8 +95,11 @@ public:
     bool operator!=(const BodyRenderIds& other) const { return !(*this == other); }
 
 private:
-    /// path hash -> a record with a path of that hash (a record's address is stable in a map).
-    using Index = std::unordered_multimap<std::uint64_t, const value_type*>;
+    /// A place of the reverse index: a record and the hash of its path; empty without record.
+    struct Slot {
+        std::uint64_t hash = 0;
+        const value_type* record = nullptr; ///< a record's address is stable in a map
+    };
 
     static std::uint64_t hashOf(const mapped_type& path);
     /// The record of `key`, made with `path` (from a kept node when there is one) unless it
@@ -109,10 +111,12 @@ private:
     void unindex(const value_type& record);
 
     Map records_;
-    Index index_;
+    /// The reverse index: open addressing with linear probing over a power-of-two table at most
+    /// half full, so that records are entered and taken out without a heap block each.
+    std::vector<Slot> slots_;
+    std::size_t indexed_ = 0;
     /// The nodes clear() kept for later records.
     Map kept_;
-    std::vector<Index::node_type> keptIndex_;
 };
 
 } // namespace QuorViz

@@ -5,11 +5,10 @@
 
 namespace QuorViz {
 
-// Of the records a path's hash leads to, the one with that path and the smallest key is the
-// first record in key order with that path.
+// Of the records the probe for a path's hash meets, the one with that path and the smallest key
+// is the first record in key order with that path.
 
 BodyRenderIds::BodyRenderIds(const BodyRenderIds& other) : records_(other.records_) {
-    index_.reserve(records_.size());
     for (const value_type& record : records_)
         index(record);
 }
@@ -69,18 +68,19 @@ BodyRenderIds::const_iterator BodyRenderIds::erase(const_iterator record) {
 void BodyRenderIds::clear() {
     kept_.clear(); // what the records since the last clear did not take again
     kept_.swap(records_);
-    keptIndex_.clear();
-    keptIndex_.reserve(index_.size());
-    while (!index_.empty())
-        keptIndex_.push_back(index_.extract(index_.begin()));
+    std::fill(slots_.begin(), slots_.end(), Slot());
+    indexed_ = 0;
 }
 
 bool BodyRenderIds::KeyOf(const mapped_type& path, key_type& key) const {
-    const auto candidates = index_.equal_range(hashOf(path));
+    if (slots_.empty()) return false;
+    const std::uint64_t hash = hashOf(path);
+    const std::size_t mask = slots_.size() - 1;
     const value_type* first = nullptr;
-    for (auto at = candidates.first; at != candidates.second; ++at) {
-        const value_type* record = at->second;
-        if (record->second == path && (first == nullptr || record->first < first->first)) first = record;
+    for (std::size_t at = hash & mask; slots_[at].record != nullptr; at = (at + 1) & mask) {
+        const value_type* record = slots_[at].record;
+        if (slots_[at].hash == hash && record->second == path && (first == nullptr || record->first < first->first))
+            first = record;
     }
     if (first == nullptr) return false;
     key = first->first;
@@ -113,26 +113,45 @@ std::pair<BodyRenderIds::Map::iterator, bool> BodyRenderIds::place(const key_typ
 }
 
 void BodyRenderIds::index(const value_type& record) {
-    const std::uint64_t hash = hashOf(record.second);
-    if (keptIndex_.empty()) {
-        index_.emplace(hash, &record);
-        return;
+    if (2 * (indexed_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.record == nullptr) continue;
+            std::size_t at = slot.hash & mask;
+            while (slots_[at].record != nullptr)
+                at = (at + 1) & mask;
+            slots_[at] = slot;
+        }
     }
-    Index::node_type node = std::move(keptIndex_.back());
-    keptIndex_.pop_back();
-    node.key() = hash;
-    node.mapped() = &record;
-    index_.insert(std::move(node));
+    const std::uint64_t hash = hashOf(record.second);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].record != nullptr)
+        at = (at + 1) & mask;
+    slots_[at] = Slot{hash, &record};
+    ++indexed_;
 }
 
 void BodyRenderIds::unindex(const value_type& record) {
-    const auto candidates = index_.equal_range(hashOf(record.second));
-    for (auto at = candidates.first; at != candidates.second; ++at) {
-        if (at->second == &record) {
-            index_.erase(at);
-            return;
-        }
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = hashOf(record.second) & mask;
+    for (; slots_[hole].record != &record; hole = (hole + 1) & mask) {
+        if (slots_[hole].record == nullptr) return;
     }
+    // Backward-shift deletion: each later slot of the run whose home lies at or before the hole
+    // (cyclically) moves into it, so that no probe finds an empty slot before its record.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].record != nullptr; next = (next + 1) & mask) {
+        const std::size_t home = slots_[next].hash & mask;
+        const bool homeBetween = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (homeBetween) continue;
+        slots_[hole] = slots_[next];
+        hole = next;
+    }
+    slots_[hole] = Slot();
+    --indexed_;
 }
 
 } // namespace QuorViz
