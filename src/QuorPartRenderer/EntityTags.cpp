@@ -33,11 +33,14 @@ ENTITY* subEntityOf(ENTITY* body, ListSubEntities listSubEntities, std::uint64_t
 
 } // namespace
 
-void AQuorRenderer::Private::noteDrawnBody(AQuorRenderer& renderer, ENTITY* body, std::uint64_t tag) {
+void AQuorRenderer::Private::recordDrawn(AQuorRenderer& renderer, ENTITY* entity, const TopLevelRecord& record,
+                                         const QELVizCore::RenderId& path) {
+    const bool body = record.kind == BodyKind::Body;
     int kernelId = -1;
-    if (!api_get_entity_id(body, kernelId).ok()) kernelId = -1;
+    if (body && !api_get_entity_id(entity, kernelId).ok()) kernelId = -1;
     const std::lock_guard<std::mutex> records(renderer.internals->recordsLock);
-    renderer.internals->recordedBodies.note(tag, kernelId);
+    renderer.bodyRenderIds.insert_or_assign(QELVizCore::EntityId(record.tag, QELVizCore::ET_BODY, record.tag), path);
+    if (body) renderer.internals->recordedBodies.note(record.tag, kernelId);
 }
 
 void AQuorRenderer::Private::beginFullWalk(AQuorRenderer& renderer) {

@@ -36,10 +36,7 @@ bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entit
     // A walk that keeps nothing reads every path into one buffer, which the scene refills in
     // place and the records copy from.
     QELVizCore::RenderId& path = keep ? record.path : renderer.internals->walkPath;
-    if (scene->GetCurrentRenderId(path)) {
-        renderer.recordBodyRenderId(QELVizCore::EntityId(record.tag, QELVizCore::ET_BODY, record.tag), path);
-        if (record.kind == BodyKind::Body) noteDrawnBody(renderer, entity, record.tag);
-    }
+    if (scene->GetCurrentRenderId(path)) recordDrawn(renderer, entity, record, path);
     drawContent(renderer, entity, record.kind);
     return true;
 }

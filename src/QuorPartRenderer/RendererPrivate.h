@@ -53,9 +53,12 @@ struct AQuorRenderer::Private {
     static bool drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool keep, TopLevelRecord& record);
     /// Draws a shown entity into its body-level node, the current node, by the step of its kind.
     static void drawContent(AQuorRenderer& renderer, ENTITY* entity, BodyKind kind);
-    /// (EntityTags.cpp) Notes the body `body` of tag `tag` that the walk drew and recorded, so
-    /// that the conversions find it by its tag; and the start of a full walk.
-    static void noteDrawnBody(AQuorRenderer& renderer, ENTITY* body, std::uint64_t tag);
+    /// (EntityTags.cpp) Records the path of the shown entity `entity` that the walk draws
+    /// (`record` holds its tag and kind) as recordBodyRenderId does, and notes a body's kernel
+    /// id by its tag, so that the conversions find it: both under one hold of `recordsLock`.
+    static void recordDrawn(AQuorRenderer& renderer, ENTITY* entity, const TopLevelRecord& record,
+                            const QELVizCore::RenderId& path);
+    /// (EntityTags.cpp) A full walk begins: the notes of earlier walks answer no more.
     static void beginFullWalk(AQuorRenderer& renderer);
     /// (EntityTags.cpp) The body of tag `tag` that the last pass drew and recorded, found
     /// without a walk over the model, or null when there is none to be sure of.
