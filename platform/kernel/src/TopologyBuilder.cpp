@@ -46,6 +46,13 @@ EDGE* TopologyBuilder::circle_edge(const QELposition& centre, const QELunit_vect
     return arc_edge(centre, normal, ref, radius, 0.0, kTwoPi);
 }
 
+EDGE* TopologyBuilder::polyline_edge(VERTEX* a, VERTEX* b, const QELposition* points, int count) {
+    auto* polyline = new POLYLINE(points, count);
+    auto* edge = new EDGE(a, b, polyline, 0.0, polyline->length());
+    loose_.push_back(edge);
+    return edge;
+}
+
 COEDGE* TopologyBuilder::coedge(EDGE* edge, bool reversed, bool with_pcurve) {
     return new COEDGE(edge, reversed, with_pcurve ? new PCURVE : nullptr);
 }

@@ -17,6 +17,9 @@ public:
     /// perpendicular) from t0 to t1 (t0 < t1 <= t0 + 2pi); a full turn is a closed edge with one vertex.
     EDGE* arc_edge(const QELposition& centre, const QELunit_vector& normal, const QELunit_vector& ref, double radius,
                    double t0, double t1);
+    /// Edge from `a` to `b` (the same vertex for a closed edge) along a POLYLINE through the
+    /// `count` (at least 2) `points`; t is arc length from the first point.
+    EDGE* polyline_edge(VERTEX* a, VERTEX* b, const QELposition* points, int count);
     /// Closed circle: one vertex at parameter 0, t in [0, 2pi].
     EDGE* circle_edge(const QELposition& centre, const QELunit_vector& normal, const QELunit_vector& ref,
                       double radius);

@@ -64,6 +64,50 @@ struct facet_face_data {
 /// coordinate that is not finite.
 outcome api_make_facet_body(const std::vector<facet_face_data>& faces, FACET_BODY*& body);
 
+/// A body given by its topology, for hosts that bring their geometry from elsewhere (a CAD
+/// file's tessellation): faces known by their triangulation, edges by their polylines.
+/// Coordinates are in the body's local frame; place the body with api_transform_entity.
+struct body_vertex_data {
+    QELposition position;
+};
+struct body_edge_data {
+    int start = -1;                  ///< index into vertices
+    int end = -1;                    ///< index into vertices; == start for a closed edge
+    std::vector<QELposition> points; ///< polyline from the start vertex to the end, >= 2 points
+};
+struct body_coedge_data {
+    int edge = -1;         ///< index into edges
+    bool reversed = false; ///< the loop runs the edge from its end to its start
+};
+struct body_face_data {
+    std::vector<double> nodes;   ///< x, y, z per node
+    std::vector<double> normals; ///< unit x, y, z per node, facing out of the face
+    std::vector<int> triangles;  ///< three 0-based node indices, counter-clockwise seen from outside
+    std::vector<std::vector<body_coedge_data>> loops; ///< may be empty; a seam edge stands twice in one loop
+};
+struct body_topology_data {
+    std::vector<body_vertex_data> vertices;
+    std::vector<body_edge_data> edges;
+    std::vector<body_face_data> faces; ///< at least one; one lump, one shell holds them all
+};
+/// The entities made, in the order of the data (for colours, names and ids set afterwards).
+struct body_topology_entities {
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    std::vector<VERTEX*> vertices;
+};
+/// Makes a body of `data`: BODY -> LUMP -> SHELL -> FACE (one per face, its surface a
+/// MESH_SURFACE holding the nodes, normals and triangles) -> LOOP -> COEDGE -> EDGE (its curve a
+/// POLYLINE through the points) -> VERTEX -> APOINT. Edges and vertices are shared as the indices
+/// say. Faceting hands back a face's triangulation as its mesh and an edge's polyline as its
+/// facet points, whatever the tolerances. QUOR_BAD_ARGUMENT for no faces, arrays not in threes,
+/// normals not matching nodes, fewer than 2 points on an edge, a loop without coedges, a
+/// coordinate that is not finite;
+/// QUOR_INDEX_RANGE for an index outside its array. A failed call makes nothing and leaves its
+/// out-arguments untouched. `made` may be null.
+outcome api_make_body_from_topology(const body_topology_data& data, BODY*& body,
+                                    body_topology_entities* made = nullptr);
+
 /// Working coordinate system; axes may be unnormalised but not parallel or zero.
 outcome api_make_wcs(const QELposition& origin, const QELvector& x_axis, const QELvector& y_axis, WCS*& wcs);
 outcome api_make_collection(QELCOLLECTION*& collection);

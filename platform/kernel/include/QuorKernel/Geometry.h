@@ -88,6 +88,37 @@ private:
     double R_, r_;
 };
 
+/// A surface known by its tessellation, for hosts that bring their geometry from elsewhere:
+/// nodes with unit normals (local frame) and triangles of three node indices, counter-clockwise
+/// seen from the side the normals face. The arrays are kept exactly as given, in one block of
+/// kernel memory, and stay valid as long as the surface. u in [0, triangle_count()] picks
+/// triangle floor(u) (the last one at the top end); within it, frac(u) and v in [0, 1] are the
+/// weights of its second and third node (their sum clamped to 1): eval gives that point,
+/// eval_normal the normal interpolated there and normalised.
+class MESH_SURFACE : public SURFACE {
+public:
+    /// Copies `node_count` nodes and normals (x, y, z each) and `triangle_count` triangles;
+    /// every index must lie within the nodes (the construction API checks this).
+    MESH_SURFACE(const double* nodes, const double* normals, int node_count, const int* triangles, int triangle_count);
+    ~MESH_SURFACE() override;
+    const char* type_name() const override { return "mesh surface"; }
+    QELposition eval(double u, double v) const override;
+    QELunit_vector eval_normal(double u, double v) const override;
+    int node_count() const { return nodes_; }
+    int normal_count() const { return nodes_; } ///< one per node
+    int triangle_count() const { return triangles_; }
+    const QELposition* nodes() const { return node_array_; }
+    const QELunit_vector* normals() const { return normal_array_; }
+    /// Three node indices per triangle.
+    const int* triangles() const { return triangle_array_; }
+
+private:
+    QELposition* node_array_;
+    QELunit_vector* normal_array_;
+    int* triangle_array_;
+    int nodes_, triangles_;
+};
+
 /// A curve parametrised by t.
 class CURVE : public ENTITY {
 public:
@@ -124,6 +155,26 @@ private:
     QELposition centre_;
     QELunit_vector normal_, ref_;
     double r_;
+};
+
+/// A polyline through its points (local frame), kept exactly as given in one block of kernel
+/// memory; consecutive points may coincide. eval(t) is the point at arc length t from the
+/// first point, clamped to [0, length()].
+class POLYLINE : public CURVE {
+public:
+    /// Copies `count` (at least 2) points.
+    POLYLINE(const QELposition* points, int count);
+    ~POLYLINE() override;
+    const char* type_name() const override { return "polyline"; }
+    QELposition eval(double t) const override;
+    int point_count() const { return count_; }
+    const QELposition* points() const { return points_; }
+    double length() const { return length_; }
+
+private:
+    QELposition* points_;
+    int count_;
+    double length_;
 };
 
 class COEDGE;
