@@ -50,6 +50,23 @@ template <class Xyz> void AppendXyz(const Xyz& value, std::vector<float>& out) {
     out.push_back(static_cast<float>(value.z()));
 }
 
+/// The positions and normals of `face`'s mesh as the kernel's operators place them.
+struct PlacedMesh {
+    std::vector<float> positions, normals;
+};
+PlacedMesh PlacedByTheOperators(FACE* face) {
+    const SEQUENTIAL_MESH& mesh = *GetSequentialMesh(face);
+    const QELtransf placement = get_owner_transf(face);
+    PlacedMesh placed;
+    MESH_NODE node;
+    mesh.first_node(node);
+    for (int i = 0; i < mesh.node_count(); ++i, mesh.next_node(node)) {
+        AppendXyz(mesh.node_position(node) * placement, placed.positions);
+        AppendXyz(mesh.node_normal(node) * placement, placed.normals);
+    }
+    return placed;
+}
+
 class PlacedGeometryTest : public SceneFixture {
 protected:
     ~PlacedGeometryTest() override {
@@ -87,19 +104,11 @@ TEST_F(PlacedGeometryTest, FaceMeshPositionsAndNormalsAreTheKernelsPlacedValues)
         for (BODY* body : {model.Cylinder(1.5, 4), model.Block(2, 3, 5), model.Sphere(2)}) {
             Placed(body, c.transform, true);
             for (FACE* face : ModelBuilder::Faces(body)) {
-                const SEQUENTIAL_MESH& mesh = *GetSequentialMesh(face);
-                if (mesh.node_count() >= 100) ++largeMeshes;
-                const QELtransf placement = get_owner_transf(face);
-                std::vector<float> positions, normals;
-                MESH_NODE node;
-                mesh.first_node(node);
-                for (int i = 0; i < mesh.node_count(); ++i, mesh.next_node(node)) {
-                    AppendXyz(mesh.node_position(node) * placement, positions);
-                    AppendXyz(mesh.node_normal(node) * placement, normals);
-                }
+                if (GetSequentialMesh(face)->node_count() >= 100) ++largeMeshes;
+                const PlacedMesh expected = PlacedByTheOperators(face);
                 const MeshItem& item = Drawn<MeshItem>([&] { return renderer.renderFace(face, colour); });
-                EXPECT_EQ(Bits(item.Positions()), Bits(positions));
-                EXPECT_EQ(Bits(item.Normals()), Bits(normals));
+                EXPECT_EQ(Bits(item.Positions()), Bits(expected.positions));
+                EXPECT_EQ(Bits(item.Normals()), Bits(expected.normals));
             }
         }
         EXPECT_GT(largeMeshes, 0); // the sphere's, read without the operators where nothing moves
@@ -116,25 +125,19 @@ TEST_F(PlacedGeometryTest, UnplacedMeshesKeepTheOperatorsZeros) {
         const int count = 48;
         for (int i = 0; i < count; ++i) {
             const double angle = 2 * 3.14159265358979 * i / count;
-            // Every twelfth corner lies on an axis, its other coordinate a negative zero.
-            const double x = i % 12 == 6 ? -0.0 : std::cos(angle), y = i % 12 == 0 ? -0.0 : std::sin(angle);
-            corners.emplace_back(i % 12 == 0 ? (i == 0 ? 1.0 : -1.0) : x, y, z);
+            // The corners on the axes have a negative zero for their other coordinate.
+            const bool onX = i % 24 == 0, onY = i % 24 == 12;
+            const double x = onX ? (i == 0 ? 1.0 : -1.0) : onY ? -0.0 : std::cos(angle);
+            const double y = onY ? (i == 12 ? 1.0 : -1.0) : onX ? -0.0 : std::sin(angle);
+            corners.emplace_back(x, y, z);
         }
         FACE* face = nullptr;
         ASSERT_TRUE(api_make_free_planar_face(corners, face).ok());
         const MeshItem& item = Drawn<MeshItem>([&] { return renderer.renderFace(face, colour); });
-        const SEQUENTIAL_MESH& mesh = *GetSequentialMesh(face);
-        ASSERT_GE(mesh.node_count(), count);
-        const QELtransf placement = get_owner_transf(face);
-        std::vector<float> positions, normals;
-        MESH_NODE node;
-        mesh.first_node(node);
-        for (int i = 0; i < mesh.node_count(); ++i, mesh.next_node(node)) {
-            AppendXyz(mesh.node_position(node) * placement, positions);
-            AppendXyz(mesh.node_normal(node) * placement, normals);
-        }
-        EXPECT_EQ(Bits(item.Positions()), Bits(positions));
-        EXPECT_EQ(Bits(item.Normals()), Bits(normals));
+        ASSERT_GE(GetSequentialMesh(face)->node_count(), count);
+        const PlacedMesh expected = PlacedByTheOperators(face);
+        EXPECT_EQ(Bits(item.Positions()), Bits(expected.positions));
+        EXPECT_EQ(Bits(item.Normals()), Bits(expected.normals));
         api_del_entity(face);
     }
 }
