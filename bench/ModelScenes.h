@@ -55,3 +55,8 @@ inline PlacedScene& blocksScene(int count) {
     }
     throw std::invalid_argument("no blocks model of that size");
 }
+/// A part of 100,000 sheets.
+inline PlacedScene& sheetsScene() {
+    static PlacedScene scene(Shape::Sheet, 100000);
+    return scene;
+}
