@@ -2,6 +2,7 @@
 #include "EntityBuilder.h"
 #include "InputError.h"
 #include "JsonDocument.h"
+#include "ShapeKey.h"
 #include <QuorKernel/QuorKernel.h>
 #include <QuorViz/EntityTag.h>
 #include <stdexcept>
@@ -71,12 +72,21 @@ ENTITY* KernelModel::Find(const std::string& name) const {
     return found == names_.end() ? nullptr : found->second;
 }
 
+const std::string* KernelModel::DeletedBy(const std::string& name) const {
+    const auto found = deleted_.find(name);
+    return found == deleted_.end() ? nullptr : &found->second;
+}
+
 ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     for (int i = 0; i < owned_.count(); ++i) {
         ENTITY* entity = owned_[i];
         if (entity && QuorViz::entityTag(entity) == tag) return entity;
     }
     return nullptr;
+}
+
+void KernelModel::NoteShape(ENTITY* body, const std::string& key) {
+    if (!key.empty()) shapes_[body] = shapeNumbers_.emplace(key, shapeNumbers_.size() + 1).first->second;
 }
 
 void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
@@ -91,7 +101,11 @@ ENTITY* KernelModel::Build(const EntityData& data) {
     } else {
         list_.add(entity);
     }
-    if (!data.name.empty()) names_[data.name] = entity;
+    if (!data.name.empty()) {
+        names_[data.name] = entity;
+        deleted_.erase(data.name);
+    }
+    NoteShape(entity, ShapeKey(data));
     if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return entity;
 }
@@ -138,6 +152,8 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
+        shapes_.erase(target);
+        deleted_[op.target] = op.path;
         steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);
         if (!result.ok())

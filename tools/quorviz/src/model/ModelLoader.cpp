@@ -4,6 +4,7 @@
 #include "InputError.h"
 #include "JsonDocument.h"
 #include "JsonValues.h"
+#include "MeshLimits.h"
 #include "Placement.h"
 #include <cstdio>
 #include <filesystem>
@@ -116,6 +117,30 @@ struct Identities {
     }
 };
 
+/// What the entities of a model hold together, in the model and added by its edits, held
+/// within the limits: triangles of meshes (MeshLimits::kTriangles) and points and vertices
+/// (kModelPointLimit).
+class ModelSize {
+public:
+    void Count(const JsonReader& reader, const EntityData& data) {
+        if (data.meshFaces) {
+            for (const facet_face_data& face : *data.meshFaces)
+                triangles_ += face.triangles.size() / 3;
+            if (triangles_ > MeshLimits::kTriangles) {
+                reader.Fail(data.path, "the model's meshes would hold more than " +
+                                           std::to_string(MeshLimits::kTriangles) + " triangles");
+            }
+        }
+        if ((data.kind == EntityKind::Point || data.kind == EntityKind::Vertex) && ++points_ > kModelPointLimit) {
+            reader.Fail(data.path,
+                        "the model would hold more than " + std::to_string(kModelPointLimit) + " points and vertices");
+        }
+    }
+
+private:
+    std::size_t triangles_ = 0, points_ = 0;
+};
+
 /// Every field name that a model file may use somewhere (the loader's and the entity
 /// reader's); fields of other names are not built when the file is parsed, only rejected.
 bool IsModelField(const std::string& name) {
@@ -178,7 +203,7 @@ const OpName kOps[] = {{"color", EditKind::Color},   {"transparency", EditKind::
                        {"delete", EditKind::Delete}, {"add", EditKind::Add}};
 
 EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes,
-              Identities& identities) {
+              Identities& identities, ModelSize& size) {
     NameTable& names = identities.names;
     JsonObject object(reader, value, pointer);
     EditOp op;
@@ -196,6 +221,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
         const JsonObject::Field entity = object.Require("entity");
         auto data = std::make_shared<EntityData>(ReadEntity(reader, *entity.value, entity.pointer, meshes));
         identities.Define(reader, *data);
+        size.Count(reader, *data);
         names.CheckMembers(reader, *data);
         op.entity = std::move(data);
     } else {
@@ -265,11 +291,13 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
     root.RejectUnknown();
 
     Identities identities;
+    ModelSize size;
     const NameTable& names = identities.names;
     const Json& list = reader.Array(*entities.value, entities.pointer);
     for (std::size_t i = 0; i < list.size(); ++i) {
         model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), meshes));
         identities.Define(reader, model.entities.back());
+        size.Count(reader, model.entities.back());
     }
     for (const EntityData& data : model.entities)
         names.CheckMembers(reader, data);
@@ -281,7 +309,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
             const Json& ops = reader.Array(steps[s], stepPointer);
             EditStep step;
             for (std::size_t o = 0; o < ops.size(); ++o) {
-                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, identities));
+                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, identities, size));
             }
             model.edits.push_back(std::move(step));
         }
