@@ -30,7 +30,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-log="$(mktemp "${TMPDIR:-/tmp}/quorviz-setup.XXXXXX")"
+log="$(mktemp -t quorviz-setup.XXXXXX)"
 trap 'rm -f "$log"' EXIT
 # Runs apt-get for at most SECONDS, with its output in the log (on the terminal with VERBOSE=1).
 apt_get() {
