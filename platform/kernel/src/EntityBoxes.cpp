@@ -15,7 +15,8 @@
 // arc's ends or where the arc's tangent is perpendicular to it; over a patch of a surface of
 // revolution it is extreme on the patch's boundary arcs or at an interior point whose normal
 // is parallel to it. Boxes are collected from those candidate points, mapped into the target
-// frame first, so a rotated primitive still gets its tight box.
+// frame first, so a rotated primitive still gets its tight box. Geometry a host brought as a
+// tessellation is boxed by its own points: a face by its nodes and its edges' polylines.
 
 namespace {
 
@@ -85,6 +86,11 @@ public:
 private:
     void point(const QELposition& p) { box_ |= p * t_; }
 
+    void points(const QELposition* first, int count) {
+        for (int i = 0; i < count; ++i)
+            point(first[i]);
+    }
+
     /// Arc centre + cos(s) a + sin(s) b for s in [s0, s1], all in the local frame.
     void arc(const QELposition& centre, const QELvector& a, const QELvector& b, double s0, double s1) {
         const QELposition c = centre * t_;
@@ -111,6 +117,8 @@ private:
             const double r = circle->radius();
             arc(circle->centre(), circle->ref_dir() * r, (circle->normal() * circle->ref_dir()) * r, edge.start_param(),
                 edge.end_param());
+        } else if (const auto* polyline = kind_cast<POLYLINE>(curve)) {
+            points(polyline->points(), polyline->point_count());
         } else {
             ok_ = false;
         }
@@ -153,6 +161,9 @@ private:
                 arc(c + d * R, d * r, QELvector(0, 0, r), v0, v1);
             }
             normal_points(face, true);
+        } else if (const auto* triangulation = kind_cast<MESH_SURFACE>(surface)) {
+            points(triangulation->nodes(), triangulation->node_count());
+            for_each_face_edge(face, [this](EDGE* edge) { edge_box(*edge); });
         } else {
             ok_ = false;
         }

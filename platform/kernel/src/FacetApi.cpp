@@ -7,6 +7,7 @@
 #include "Faceter.h"
 #include "FaultPoints.h"
 #include "KindCast.h"
+#include "MeshSurfaceFacets.h"
 #include "Prefetch.h"
 #include "QuorKernel/Api.h"
 #include "QuorKernel/EntityList.h"
@@ -154,7 +155,7 @@ private:
 struct FacetCall {
     FacetTargets targets;
     EdgeChains chains;
-    std::vector<std::unique_ptr<INDEXED_MESH>> meshes;
+    std::vector<std::unique_ptr<SEQUENTIAL_MESH>> meshes;
 
     void clear() {
         targets.clear();
@@ -189,6 +190,22 @@ private:
     std::vector<std::pair<AF_POINT*, AF_POINT*>> chains_;
 };
 
+/// The mesh of `face`: a host's triangulation as it stands, a plane triangulated exactly over
+/// its boundary chains, a curved surface gridded to `tol`.
+err_mess_type facet_face(const FACE& face, const FacetTolerance& tol, const EdgeChains& chains,
+                         std::unique_ptr<SEQUENTIAL_MESH>& out) {
+    if (const auto* triangulation = kind_cast<MESH_SURFACE>(face.geometry())) {
+        out = std::make_unique<MeshSurfaceFacets>(*triangulation);
+        return QUOR_NO_ERROR;
+    }
+    auto mesh = std::make_unique<INDEXED_MESH>();
+    const auto* plane = kind_cast<PLANE>(face.geometry());
+    const err_mess_type err =
+        plane != nullptr ? facet_planar_face(face, *plane, chains, *mesh) : facet_curved_face(face, tol, chains, *mesh);
+    if (err == QUOR_NO_ERROR) out = std::move(mesh);
+    return err;
+}
+
 /// Makes and attaches the facets of `call`'s targets; `ahead` takes one step per chain and
 /// per mesh made.
 err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol, prefetch_stream& ahead) {
@@ -201,14 +218,11 @@ err_mess_type facet_targets(FacetCall& call, const FacetTolerance& tol, prefetch
         chains.add(edge, segments);
         ahead.step();
     }
-    std::vector<std::unique_ptr<INDEXED_MESH>>& meshes = call.meshes;
+    std::vector<std::unique_ptr<SEQUENTIAL_MESH>>& meshes = call.meshes;
     meshes.reserve(targets.faces.size());
     for (const FACE* face : targets.faces) {
-        auto mesh = std::make_unique<INDEXED_MESH>();
-        const auto* plane = kind_cast<PLANE>(face->geometry());
-        const err_mess_type err = plane != nullptr ? facet_planar_face(*face, *plane, chains, *mesh)
-                                                   : facet_curved_face(*face, tol, chains, *mesh);
-        if (err != QUOR_NO_ERROR) return err;
+        std::unique_ptr<SEQUENTIAL_MESH> mesh;
+        if (err_mess_type err = facet_face(*face, tol, chains, mesh)) return err;
         meshes.push_back(std::move(mesh));
         ahead.step();
     }

@@ -19,9 +19,7 @@ struct GroupMembers {
 
 } // namespace
 
-bool is_curved_face(const FACE& face) { return kind_cast<PLANE>(face.geometry()) == nullptr; }
-
-// Breadth-first over curved faces and the edges of their loops.
+// Breadth-first over gridded faces and the edges of their loops.
 int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
     const ThreadScratch<GroupMembers> scratch;
     ENTITY_LIST& members = scratch->list;
@@ -41,7 +39,7 @@ int group_segments(const ENTITY* seed, const FacetTolerance& tol) {
                 const ENTITY* loop = coedge->owner();
                 if (!is_LOOP(loop) || !is_FACE(loop->owner())) continue;
                 const auto* face = static_cast<const FACE*>(loop->owner());
-                if (is_curved_face(*face)) visit(face);
+                if (is_gridded_face(*face)) visit(face);
             }
         }
         if (own < 0) return -1;

@@ -41,24 +41,26 @@ int arc_segments(double radius, double span, double chordal, double angle, int m
 /// `tol`; -1 when `segments` is -1 or more than kMaxSegments would be needed.
 int length_limited(int segments, double length, const FacetTolerance& tol);
 
-/// Segments the curve of `edge` needs on its own; -1 for an unknown curve or too many.
+/// Segments the curve of `edge` needs on its own; -1 for an unknown curve or too many. A
+/// polyline has its own segments, whatever the tolerances.
 int curve_segments(const EDGE& edge, const FacetTolerance& tol);
 
 /// Columns (segments in u) a curved face needs on its own; -1 for an unknown surface or too many.
 int surface_columns(const FACE& face, const FacetTolerance& tol);
 
-/// True for a face on anything but a plane.
-bool is_curved_face(const FACE& face);
+/// True for a face the faceter grids in (u, v): one on a cone, sphere or torus.
+bool is_gridded_face(const FACE& face);
 
-/// The segment count shared by `seed` (an edge or a curved face) and everything linked to it
-/// through circles bounding curved faces: those faces' grid columns must meet the chains of
+/// The segment count shared by `seed` (an edge or a gridded face) and everything linked to it
+/// through circles bounding gridded faces: those faces' grid columns must meet the chains of
 /// their bounding circles node for node, so the group takes the largest need of its members.
 /// An edge outside such a group gets its own count. -1 when a member cannot be counted.
 int group_segments(const ENTITY* seed, const FacetTolerance& tol);
 
 /// Appends to `out` the chain of `edge` cut into `segments` pieces of equal parameter length,
 /// from its start to its end: `segments` + 1 points. The ends are the edge's vertex positions
-/// exactly, so chains meet bitwise.
+/// exactly, so chains meet bitwise. A polyline gives its own points as they were given
+/// (`segments` is then its count from curve_segments).
 void append_chain_points(const EDGE& edge, int segments, std::vector<QELposition>& out);
 
 class EdgeChains;

@@ -3,10 +3,11 @@
 #include "QuorKernel/Topology.h"
 
 // A line needs one segment unless a longest segment is set; a circle or arc is cut by the
-// chordal and angle limits, a full circle into at least a triangle.
+// chordal and angle limits, a full circle into at least a triangle; a polyline keeps its own.
 int curve_segments(const EDGE& edge, const FacetTolerance& tol) {
     const double span = edge.end_param() - edge.start_param();
     if (kind_cast<STRAIGHT>(edge.geometry()) != nullptr) return length_limited(1, span, tol);
+    if (const auto* polyline = kind_cast<POLYLINE>(edge.geometry())) return polyline->point_count() - 1;
     if (const auto* circle = kind_cast<ELLIPSE>(edge.geometry())) {
         const double r = circle->radius();
         return length_limited(arc_segments(r, span, tol.chordal, tol.angle, edge.closed() ? 3 : 1), r * span, tol);
@@ -15,6 +16,10 @@ int curve_segments(const EDGE& edge, const FacetTolerance& tol) {
 }
 
 void append_chain_points(const EDGE& edge, int segments, std::vector<QELposition>& out) {
+    if (const auto* polyline = kind_cast<POLYLINE>(edge.geometry())) {
+        out.insert(out.end(), polyline->points(), polyline->points() + polyline->point_count());
+        return;
+    }
     const std::size_t first = out.size();
     out.resize(first + static_cast<std::size_t>(segments) + 1);
     QELposition* points = out.data() + first;

@@ -305,6 +305,10 @@ err_mess_type grid_face(const G& grid, const FACE& face, const FacetTolerance& t
 
 } // namespace
 
+bool is_gridded_face(const FACE& face) {
+    return with_grid(face, false, [](const auto&) { return true; });
+}
+
 int surface_columns(const FACE& face, const FacetTolerance& tol) {
     return with_grid(face, -1, [&](const auto& grid) { return grid.columns(face, tol); });
 }

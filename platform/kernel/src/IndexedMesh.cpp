@@ -1,23 +1,16 @@
 #include "QuorKernel/Errors.h"
 #include "QuorKernel/Faceting.h"
 
-// Cursors hold plain indices. A cursor on an element reads it; stepping off the last element
-// still succeeds (the cursor then stands one past the end); a cursor past the end or never
-// set cannot step further, and reading it gives a zero value instead of touching memory.
+#include "MeshCursors.h"
+
+// Cursors follow the rules of MeshCursors.h.
 
 namespace {
 
-const QELposition kNoPosition(0.0, 0.0, 0.0);
-const QELunit_vector kNoNormal(0.0, 0.0, 0.0);
-
-bool within(int index, int count) { return index >= 0 && index < count; }
-
-// Steps a cursor that stands on one of `count` elements; nonzero when it could step.
-int step(int& index, int count) {
-    if (!within(index, count)) return 0;
-    ++index;
-    return 1;
-}
+using mesh_cursor::kNoNormal;
+using mesh_cursor::kNoPosition;
+using mesh_cursor::step;
+using mesh_cursor::within;
 
 // Corners of polygon `p` given the polygons' start offsets (0 for a polygon that does not
 // exist). Read directly so the corner cursors need no virtual call per step.
