@@ -12,9 +12,14 @@
 
 namespace {
 
-const char* const kModelHelp = "Model file (JSON, quorviz-model/1; - reads standard input). A model file may "
-                               "hold up to 256 MiB, a mesh file 128 MiB and all mesh files together 512 MiB: "
-                               "larger inputs are refused before they are read";
+const char* const kModelHelp =
+    "Model file (JSON, quorviz-model/1; - reads standard input), or a CAD file (.step, .stp, .iges, .igs, .brep) "
+    "drawn as a model of its own. A model file may hold up to 256 MiB, a mesh or CAD file 128 MiB and all of "
+    "them together 512 MiB: larger inputs are refused before they are read";
+const char* const kDeflectionHelp =
+    "CAD files: the mesh's linear deflection, in model units (default: 0.001 of the longest side of the model's "
+    "box, as viewers choose; at least 0.00001 of it)";
+const char* const kAngleHelp = "CAD files: the mesh's angular deflection in degrees, 1 to 90 (default 20)";
 const char* const kAnyMeshPathHelp =
     "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
 
@@ -31,10 +36,12 @@ const char* const kFooter = R"(Exit status:
 
 Model files are one JSON object: {"format": "quorviz-model/1", "source": "part" or "list",
 "entities": [...], "edits": [[operation, ...], ...]}. An entity has a "kind" (block, cylinder,
-cone, sphere, torus, sheet, wire, mesh, wcs, point, vertex, edge, face, collection), its
+cone, sphere, torus, sheet, wire, mesh, cad, wcs, point, vertex, edge, face, collection), its
 geometry fields, and optionally "name", "color" [r, g, b], "transparency", "show", "id",
-"transform" and per-face, -edge and -vertex styles. Edit operations: color, transparency,
-show, move, delete, add. The README describes every field.)";
+"transform" and per-face, -edge and -vertex styles. A "cad" entity places a CAD file's bodies
+(one per solid instance, named by the path of instance and product names in the file, after
+the entity's name and "/"). Edit operations: color, transparency, show, move, delete, add. The
+README describes every field.)";
 
 std::function<std::string(std::string&)> SizeCheck() {
     return [](std::string& text) -> std::string {
@@ -43,12 +50,19 @@ std::function<std::string(std::string&)> SizeCheck() {
     };
 }
 
-/// A command that reads a model file: its MODEL argument and --any-mesh-path.
+/// A command that reads a model file: its MODEL argument, --any-mesh-path and the meshing of
+/// CAD files.
 CLI::App* ModelCommand(CLI::App& app, const char* name, const char* help, std::string& model,
                        QuorVizTool::LoadOptions& load) {
     CLI::App* command = app.add_subcommand(name, help);
     command->add_option("MODEL", model, kModelHelp)->required();
     command->add_flag("--any-mesh-path", load.meshFilesAnywhere, kAnyMeshPathHelp);
+    command->add_option("--deflection", load.cad.deflection, kDeflectionHelp)
+        ->check(CLI::PositiveNumber)
+        ->type_name("D");
+    command->add_option("--angle", load.cad.angle, kAngleHelp)
+        ->check(CLI::Range(QuorVizTool::kSmallestAngle, QuorVizTool::kLargestAngle))
+        ->type_name("DEG");
     return command;
 }
 

@@ -1,13 +1,13 @@
 #include "AssemblyFlattening.h"
 #include <Quantity_ColorRGBA.hxx>
+#include <TCollection_AsciiString.hxx>
 #include <TDF_Label.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
-#include <TCollection_AsciiString.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-#include <TDF_LabelMapHasher.hxx>
 
 namespace QuorVizTool {
 

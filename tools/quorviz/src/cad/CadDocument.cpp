@@ -55,8 +55,8 @@ std::string Skipped(XSControl_Reader& reader, int roots) {
             if (model->IsErrorEntity(i)) ++errors;
         }
         if (errors > 0)
-            skipped = std::to_string(errors) + " of " + std::to_string(model->NbEntities()) +
-                      " entities could not be read";
+            skipped =
+                std::to_string(errors) + " of " + std::to_string(model->NbEntities()) + " entities could not be read";
     }
     const Handle(XSControl_TransferReader) transfer = reader.WS()->TransferReader();
     int lost = 0;
@@ -72,8 +72,8 @@ std::string Skipped(XSControl_Reader& reader, int roots) {
 
 /// Reads a STEP or IGES file into a new XDE document through `reader` (STEPCAFControl_Reader
 /// or IGESCAFControl_Reader), with colours and names.
-template <class Reader> CadDocument ReadXde(Reader& reader, XSControl_Reader& base, const std::string& path,
-                                            const char* format) {
+template <class Reader>
+CadDocument ReadXde(Reader& reader, XSControl_Reader& base, const std::string& path, const char* format) {
     const std::string refusal = std::string("the ") + format + " reader cannot read it";
     reader.SetColorMode(true);
     reader.SetNameMode(true);

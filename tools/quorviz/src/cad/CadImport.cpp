@@ -88,7 +88,8 @@ QELtransf Placement(const gp_Trsf& trsf) {
     QELtransf placement = QELtransf::scaling(std::fabs(trsf.ScaleFactor()));
     gp_XYZ axis;
     double angle = 0.0;
-    if (trsf.GetRotation(axis, angle)) placement = placement * QELtransf::rotation(angle, QELvector(axis.X(), axis.Y(), axis.Z()));
+    if (trsf.GetRotation(axis, angle))
+        placement = placement * QELtransf::rotation(angle, QELvector(axis.X(), axis.Y(), axis.Z()));
     const gp_XYZ& move = trsf.TranslationPart();
     return placement * QELtransf::translation(QELvector(move.X(), move.Y(), move.Z()));
 }

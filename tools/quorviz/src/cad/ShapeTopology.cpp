@@ -76,7 +76,8 @@ private:
             for (TopExp_Explorer edge(wire.Current(), TopAbs_EDGE); edge.More(); edge.Next()) {
                 const TopoDS_Edge& e = TopoDS::Edge(edge.Current());
                 if (BRep_Tool::Degenerated(e)) continue;
-                loop.push_back(body_coedge_data{EdgeIndex(e, mesh, location, data), e.Orientation() == TopAbs_REVERSED});
+                loop.push_back(
+                    body_coedge_data{EdgeIndex(e, mesh, location, data), e.Orientation() == TopAbs_REVERSED});
             }
             if (!loop.empty()) data.loops.push_back(std::move(loop));
         }

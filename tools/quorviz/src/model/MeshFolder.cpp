@@ -24,7 +24,8 @@ MeshFileError Refusal(const FileReadError& error) {
 
 } // namespace
 
-MeshFolder::MeshFolder(const std::string& folder, bool anywhere) : anywhere_(anywhere) {
+MeshFolder::MeshFolder(const std::string& folder, bool anywhere, const CadOptions& cad)
+    : anywhere_(anywhere), cad_(cad) {
     const std::filesystem::path absolute = std::filesystem::absolute(folder.empty() ? "." : folder);
     std::error_code error;
     folder_ = std::filesystem::weakly_canonical(absolute, error);
@@ -74,6 +75,27 @@ MeshFaces MeshFolder::Read(const std::string& given) {
             ReadMeshBytes(bytes, path.string(), [this](const std::string& other) { return Related(other); }));
         meshes_.emplace(identity, faces);
         return faces;
+    } catch (const FileReadError& error) {
+        throw Refusal(error);
+    }
+}
+
+CadFile MeshFolder::ReadCad(const std::string& given) {
+    const std::filesystem::path path = Resolve(given);
+    try {
+        InputFile file(path.string());
+        const std::pair<std::uint64_t, std::uint64_t> identity{file.Device(), file.Inode()};
+        const auto known = cadFiles_.find(identity);
+        if (known != cadFiles_.end()) return known->second;
+        if (file.Size() == 0) throw MeshFileError("is empty");
+        if (file.Size() > kFileLimit) throw MeshFileError("is larger than " + ByteSize(kFileLimit));
+        if (file.Size() > kTotalLimit - total_)
+            throw MeshFileError("the mesh and CAD files together are larger than " + ByteSize(kTotalLimit));
+        total_ += file.Size();
+        // The CAD readers open the file themselves: the checks above hold for what they read.
+        auto model = std::make_shared<const CadModel>(ReadCadFile(path.string(), cad_));
+        cadFiles_.emplace(identity, model);
+        return model;
     } catch (const FileReadError& error) {
         throw Refusal(error);
     }
