@@ -1,0 +1,127 @@
+// Real CAD files we did not write (Debian's occt-misc) through the tool, against what Open
+// CASCADE itself makes of the same file meshed the same way.
+#include "AssemblySample.h"
+#include "CadReference.h"
+#include "CadTestSupport.h"
+#include "TemporaryFolder.h"
+#include "ToolProcess.h"
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+struct Sample {
+    const char* file; ///< below the sample folder
+    double deflection;
+    double angle;
+    const char* warning = ""; ///< what the tool says on standard error
+};
+
+// Coarse meshes keep the suite short; every format, sewn and unsewn faces, seams, holes.
+const Sample kSamples[] = {
+    {"step/linkrods.step", 0.05, 30}, {"step/screw.step", 0.5, 30},
+    {"iges/bearing.iges", 0.002, 30}, {"iges/hammer.iges", 2.0, 30},
+    {"occ/bottle.brep", 0.5, 30},     {"occ/Pump_Nut.brep", 0.5, 30},
+    {"occ/CrankArm.brep", 0.5, 30},   {"occ/MODERN_Sink_1.brep", 20, 40, "(1 face could not be meshed)"},
+};
+
+struct PassCounts {
+    int bodies = -1, faces = -1, edges = -1, points = -1;
+};
+
+PassCounts ParsePassLine(const std::string& out) {
+    PassCounts counts;
+    std::smatch match;
+    const std::regex line("pass 1: rendered entities=\\d+ bodies=(\\d+) faces=(\\d+) edges=(\\d+) points=(\\d+)");
+    if (std::regex_search(out, match, line)) {
+        counts = {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+    }
+    return counts;
+}
+
+std::size_t TreeTriangles(const std::string& out) {
+    std::size_t total = 0;
+    const std::regex mesh(" triangles=(\\d+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), mesh); it != std::sregex_iterator(); ++it)
+        total += std::stoul((*it)[1]);
+    return total;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+class CadSamplesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = CadSampleFolder();
+        if (folder.empty())
+            GTEST_SKIP() << "occt-misc's sample CAD files are not installed (scripts/setup.sh installs them)";
+    }
+
+    /// The tool's render of `path` against the reference, counts, triangles and extent.
+    void ExpectSameAsOpenCascade(const std::string& path, double deflection, double angle,
+                                 const std::string& warning = "") {
+        CadReference reference;
+        ASSERT_TRUE(ComputeCadReference(path, deflection, angle, reference));
+        const Outcome run =
+            RunTool({"render", path, "--deflection", Number(deflection), "--angle", Number(angle), "--tree"}, io);
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (warning.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.err, path + ": warning: read in part " + warning + ": drawing what was read\n");
+        }
+        const PassCounts counts = ParsePassLine(run.out);
+        EXPECT_EQ(counts.bodies, reference.bodies);
+        EXPECT_EQ(counts.faces, reference.faces);
+        EXPECT_EQ(counts.edges, reference.edges);
+        EXPECT_EQ(counts.points, reference.points);
+        EXPECT_EQ(TreeTriangles(run.out), reference.triangles);
+
+        const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(path, deflection, angle);
+        const QELbox box = static_cast<QuorViz::AQuorRenderer&>(session->Renderer()).GetGeometryBox();
+        const double low[3] = {box.low().x(), box.low().y(), box.low().z()};
+        const double high[3] = {box.high().x(), box.high().y(), box.high().z()};
+        const double size = std::max({reference.high[0] - reference.low[0], reference.high[1] - reference.low[1],
+                                      reference.high[2] - reference.low[2]});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(low[k], reference.low[k], 1e-9 * size + 1e-12) << "axis " << k;
+            EXPECT_NEAR(high[k], reference.high[k], 1e-9 * size + 1e-12) << "axis " << k;
+        }
+    }
+
+    std::string folder;
+    TemporaryFolder io;
+};
+
+TEST_F(CadSamplesTest, CountsTrianglesAndExtentAreOpenCascades) {
+    for (const Sample& sample : kSamples) {
+        SCOPED_TRACE(sample.file);
+        ExpectSameAsOpenCascade(folder + "/" + sample.file, sample.deflection, sample.angle, sample.warning);
+    }
+}
+
+TEST_F(CadSamplesTest, AnAssemblyPlacesEveryInstance) {
+    TemporaryFolder files;
+    const std::string path = files.File("mechanism.step");
+    ASSERT_TRUE(WriteAssemblySample(path));
+    ExpectSameAsOpenCascade(path, 0.5, 30);
+}
+
+TEST_F(CadSamplesTest, EveryFacePicksBackToItsFaceAndBody) {
+    TemporaryFolder files;
+    const std::string assembly = files.File("mechanism.step");
+    ASSERT_TRUE(WriteAssemblySample(assembly));
+    for (const std::string& path : {folder + "/iges/bearing.iges", assembly}) {
+        SCOPED_TRACE(path);
+        const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(path, 0.5, 30);
+        ExpectFacesPickBack(*session);
+    }
+}
+
+} // namespace
