@@ -4,6 +4,7 @@
 #include "OutOfMemory.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 #ifndef QUORVIZ_VERSION
@@ -50,6 +51,23 @@ std::function<std::string(std::string&)> SizeCheck() {
     };
 }
 
+/// A number within [low, high] (`low` itself excluded when `open`), for CAD meshing options.
+CLI::Validator NumberCheck(double low, double high, bool open, const std::string& expected) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            std::size_t used = 0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::exception&) {
+                return expected;
+            }
+            const bool inside = used == text.size() && (open ? value > low : value >= low) && value <= high;
+            return inside ? std::string() : expected;
+        },
+        "");
+}
+
 /// A command that reads a model file: its MODEL argument, --any-mesh-path and the meshing of
 /// CAD files.
 CLI::App* ModelCommand(CLI::App& app, const char* name, const char* help, std::string& model,
@@ -58,10 +76,11 @@ CLI::App* ModelCommand(CLI::App& app, const char* name, const char* help, std::s
     command->add_option("MODEL", model, kModelHelp)->required();
     command->add_flag("--any-mesh-path", load.meshFilesAnywhere, kAnyMeshPathHelp);
     command->add_option("--deflection", load.cad.deflection, kDeflectionHelp)
-        ->check(CLI::PositiveNumber)
+        ->check(NumberCheck(0.0, 1e9, true, "expected a number above 0, at most 1e9"))
         ->type_name("D");
     command->add_option("--angle", load.cad.angle, kAngleHelp)
-        ->check(CLI::Range(QuorVizTool::kSmallestAngle, QuorVizTool::kLargestAngle))
+        ->check(NumberCheck(QuorVizTool::kSmallestAngle, QuorVizTool::kLargestAngle, false,
+                            "expected degrees from 1 to 90"))
         ->type_name("DEG");
     return command;
 }

@@ -16,27 +16,42 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
+#include <streambuf>
 
 namespace QuorVizTool {
 
 namespace {
 
-/// Keeps Open CASCADE's messages (parser complaints, transfer traces) off standard output
-/// while it lives: the tool says what matters in its own words.
+/// Keeps Open CASCADE's messages (parser complaints, transfer traces, and what the BREP reader
+/// writes to std::cout) off the tool's output while it lives: the tool says what matters in its
+/// own words.
 class QuietMessages {
 public:
-    QuietMessages() : messenger_(Message::DefaultMessenger()) {
+    QuietMessages() : messenger_(Message::DefaultMessenger()), cout_(std::cout.rdbuf(&discard_)) {
         Message_SequenceOfPrinters& printers = messenger_->ChangePrinters();
         saved_ = printers;
         printers.Clear();
     }
-    ~QuietMessages() { messenger_->ChangePrinters() = saved_; }
+    ~QuietMessages() {
+        messenger_->ChangePrinters() = saved_;
+        std::cout.rdbuf(cout_);
+    }
     QuietMessages(const QuietMessages&) = delete;
     QuietMessages& operator=(const QuietMessages&) = delete;
 
 private:
+    /// A stream buffer that drops what it is given.
+    class Discard : public std::streambuf {
+    protected:
+        int overflow(int c) override { return traits_type::not_eof(c); }
+        std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    };
+
     Handle(Message_Messenger) messenger_;
     Message_SequenceOfPrinters saved_;
+    Discard discard_;
+    std::streambuf* cout_;
 };
 
 std::string Lower(std::string text) {

@@ -272,7 +272,6 @@ void ReadAppearance(JsonObject& object, EntityData& data) {
     data.transparency = object.OptionalNumber("transparency", kUnitRange);
     if (const JsonObject::Field show = object.Take("show")) data.show = ReadShow(reader, show);
     if (const JsonObject::Field id = object.Take("id")) {
-        if (data.kind == EntityKind::Cad) reader.Fail(id.pointer, "a CAD file makes a body per solid: it takes no id");
         data.id = static_cast<std::uint32_t>(reader.Integer(*id.value, id.pointer, 1, UINT32_MAX));
     }
     if (HasSubEntities(data.kind)) {
@@ -334,6 +333,11 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
             reader.Fail(name.pointer,
                         "a name is 1 to 64 letters, digits, \"_\" or \"-\", starting with a letter or \"_\"");
         }
+    }
+    // Before the file is read: an id cannot be given to the many bodies of a CAD file.
+    if (data.kind == EntityKind::Cad) {
+        if (const JsonObject::Field id = object.Take("id"))
+            reader.Fail(id.pointer, "a CAD file makes a body per solid: it takes no id");
     }
     ReadGeometry(object, data, meshes);
     ReadAppearance(object, data);
