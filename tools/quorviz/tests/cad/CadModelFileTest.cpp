@@ -1,0 +1,110 @@
+// CAD files as models and in model files: names, colours, edits on their bodies, files read
+// only in part.
+#include "AssemblySample.h"
+#include "CadReference.h"
+#include "CadTestSupport.h"
+#include "TemporaryFolder.h"
+#include "ToolProcess.h"
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+class CadModelFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (CadSampleFolder().empty())
+            GTEST_SKIP() << "occt-misc's sample CAD files are not installed (scripts/setup.sh installs them)";
+        ASSERT_TRUE(WriteAssemblySample(files.File("mechanism.step")));
+    }
+
+    TemporaryFolder files, io;
+};
+
+TEST_F(CadModelFileTest, EveryInstanceIsABodyNamedByItsPath) {
+    const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(files.File("mechanism.step"), 0.5, 30);
+    std::set<std::string> names;
+    for (const auto& named : session->Names())
+        names.insert(named.second);
+    EXPECT_EQ(names, (std::set<std::string>{"mechanism/rod-left", "mechanism/rod-right", "mechanism/screw-1",
+                                            "mechanism/screw-2", "mechanism/screw-3"}));
+}
+
+TEST_F(CadModelFileTest, FaceColoursAreTheDocuments) {
+    CadReference reference;
+    ASSERT_TRUE(ComputeCadReference(files.File("mechanism.step"), 0.5, 30, reference));
+    const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(files.File("mechanism.step"), 0.5, 30);
+    const std::vector<const QELVizCore::SceneNode*> bodies = BodyNodes(session->Scene().Root());
+    ASSERT_EQ(bodies.size(), reference.faceColors.size());
+    int colored = 0;
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        const std::vector<const QELVizCore::SceneNode*> faces = FaceNodes(*bodies[b]);
+        ASSERT_EQ(faces.size(), reference.faceColors[b].size());
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            const std::array<int, 4>& expected = reference.faceColors[b][f];
+            if (expected[0] < 0) continue;
+            SCOPED_TRACE("body " + std::to_string(b) + " face " + std::to_string(f));
+            const QELVizCore::RGBAColor& color = faces[f]->color;
+            EXPECT_NEAR(color.red, expected[0], 1);
+            EXPECT_NEAR(color.green, expected[1], 1);
+            EXPECT_NEAR(color.blue, expected[2], 1);
+            EXPECT_NEAR(color.alpha, expected[3], 1);
+            ++colored;
+        }
+    }
+    // The rods' product colour, the screws' own face, the middle screw's instance colour.
+    EXPECT_EQ(colored, 2 * 37 + 3 + 9);
+}
+
+TEST_F(CadModelFileTest, EditsWorkOnTheBodiesOfAPlacedFile) {
+    const std::string model = files.Write("model.json", R"({"format": "quorviz-model/1", "entities": [
+        {"kind": "block", "name": "base", "size": [200, 200, 5]},
+        {"kind": "cad", "name": "m", "file": "mechanism.step", "transform": {"translate": [0, 0, 5]}}],
+      "edits": [[{"op": "show", "target": "m/mechanism/screw-1", "show": false}],
+                [{"op": "color", "target": "m/mechanism/rod-left", "color": [1, 0.5, 0]}],
+                [{"op": "move", "target": "m/mechanism/screw-3", "translate": [0, 0, 50]}],
+                [{"op": "delete", "target": "m/mechanism/rod-right"}]]})");
+    const Outcome run = RunTool({"render", model, "--deflection", "0.5"}, io);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> bodies;
+    std::size_t at = 0;
+    while ((at = run.out.find(" bodies=", at)) != std::string::npos) {
+        at += 8;
+        bodies.push_back(run.out.substr(at, run.out.find(' ', at) - at));
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"6", "6", "6", "6", "5"}));
+    EXPECT_EQ(run.out.find("skipped"), std::string::npos) << run.out;
+
+    const Outcome pick = RunTool({"pick", model, "--entity", "body:m/mechanism/screw-2"}, io);
+    EXPECT_EQ(pick.status, 0) << pick.err;
+    EXPECT_NE(pick.out.find("tooltip: "), std::string::npos) << pick.out;
+    const Outcome face = RunTool({"pick", model, "--entity", "face:m/mechanism/screw-2.0"}, io);
+    EXPECT_EQ(face.status, 0) << face.err;
+}
+
+TEST_F(CadModelFileTest, AFileReadInPartIsDrawnWithAWarning) {
+    // The end of one of the rod's entities spoilt: the reader skips two entities and one face,
+    // and draws the other 36.
+    std::ifstream sample(CadSampleFolder() + "/step/linkrods.step");
+    std::string text, line;
+    for (int number = 1; std::getline(sample, line); ++number)
+        text += (number == 5000 ? "#99999 = ADVANCED_FACE(((((;" : line) + "\n";
+    const std::string spoilt = files.Write("spoilt.step", text);
+    const Outcome run = RunTool({"render", spoilt}, io);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.substr(0, run.err.find('(')), spoilt + ": warning: read in part ");
+    EXPECT_NE(run.err.find(" entities could not be read): drawing what was read\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("pass 1: rendered entities=1 bodies=1 faces=36 "), std::string::npos) << run.out;
+
+    const std::string model = files.Write(
+        "spoilt.json", R"({"format": "quorviz-model/1", "entities": [{"kind": "cad", "file": "spoilt.step"}]})");
+    const Outcome placed = RunTool({"render", model}, io);
+    EXPECT_EQ(placed.status, 0);
+    EXPECT_EQ(placed.err.substr(0, placed.err.find('(')),
+              model + ": /entities/0/file: warning: CAD file \"spoilt.step\" read in part ");
+}
+
+} // namespace
