@@ -1,5 +1,4 @@
 #include "Faceter.h"
-#include "KindCast.h"
 #include "QuorKernel/EntityList.h"
 #include "QuorKernel/Topology.h"
 #include "ThreadScratch.h"

@@ -101,7 +101,8 @@ struct body_topology_entities {
 /// POLYLINE through the points) -> VERTEX -> APOINT. Edges and vertices are shared as the indices
 /// say. Faceting hands back a face's triangulation as its mesh and an edge's polyline as its
 /// facet points, whatever the tolerances. QUOR_BAD_ARGUMENT for no faces, arrays not in threes,
-/// normals not matching nodes, fewer than 2 points on an edge, a coordinate that is not finite;
+/// normals not matching nodes, fewer than 2 points on an edge, a loop without coedges, a
+/// coordinate that is not finite;
 /// QUOR_INDEX_RANGE for an index outside its array. A failed call makes nothing and leaves its
 /// out-arguments untouched. `made` may be null.
 outcome api_make_body_from_topology(const body_topology_data& data, BODY*& body,

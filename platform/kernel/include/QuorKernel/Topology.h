@@ -119,7 +119,9 @@ private:
 /// A face: a region of its surface bounded by its loops. On a PLANE the first loop is the
 /// outer boundary (counter-clockwise seen from the outside). On a curved surface the face is
 /// the parameter rectangle `u_range` x `v_range`; its loops are the circles that bound it in v
-/// (a cone's apex and a sphere's poles are bounded by nothing). `reversed` flips the surface
+/// (a cone's apex and a sphere's poles are bounded by nothing). On a MESH_SURFACE the face is
+/// the surface's triangles, and its loops, any number or none, are its boundary as the host
+/// gave it (a seam edge used twice by one loop included). `reversed` flips the surface
 /// normal so that the face normal points out of the solid. The faceter attaches its mesh here.
 class FACE : public ENTITY {
 public:
