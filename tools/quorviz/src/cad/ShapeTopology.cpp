@@ -2,6 +2,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomLib.hxx>
 #include <Geom_Surface.hxx>
+#include <OSD_Parallel.hxx>
 #include <Poly_Polygon3D.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
@@ -35,28 +36,48 @@ public:
     /// Descends from `shape` to its faces, the colour of the nearest coloured container in hand.
     void Descend(const TopoDS_Shape& shape, std::optional<CadColor> color) {
         if (const CadColor* own = colors_.Seek(shape)) color = *own;
-        if (shape.ShapeType() == TopAbs_FACE) return AddFace(TopoDS::Face(shape), color);
+        if (shape.ShapeType() == TopAbs_FACE) {
+            faces_.push_back(Face{TopoDS::Face(shape), color, {}, {}, {}});
+            return;
+        }
         for (TopoDS_Iterator child(shape); child.More(); child.Next())
             Descend(child.Value(), color);
     }
 
+    /// The topology of the faces found: their meshes converted in parallel (nodes, triangles and
+    /// normals are each face's own), then their loops, which share edges, in order.
     CadShape Take(int& unmeshed) {
-        unmeshed += unmeshed_;
+        OSD_Parallel::For(0, static_cast<int>(faces_.size()), [this](int i) { ConvertMesh(faces_[i]); });
+        for (Face& face : faces_) {
+            if (face.mesh.IsNull()) {
+                ++unmeshed;
+                continue;
+            }
+            AddLoops(face);
+            shape_.topology.faces.push_back(std::move(face.data));
+            shape_.faceColors.push_back(SameColor(face.color, partColor_) ? std::nullopt : face.color);
+        }
         shape_.color = partColor_;
         return std::move(shape_);
     }
 
 private:
-    void AddFace(const TopoDS_Face& face, const std::optional<CadColor>& color) {
+    struct Face {
+        TopoDS_Face face;
+        std::optional<CadColor> color;
+        Handle(Poly_Triangulation) mesh; ///< null: the face has none
         TopLoc_Location location;
-        const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(face, location);
-        if (mesh.IsNull() || mesh->NbTriangles() == 0) {
-            ++unmeshed_;
-            return;
-        }
-        const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        const gp_Trsf& place = location.Transformation();
         body_face_data data;
+    };
+
+    /// The face's triangulation as nodes, triangles and normals, placed in the product's frame.
+    static void ConvertMesh(Face& face) {
+        const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(face.face, face.location);
+        if (mesh.IsNull() || mesh->NbTriangles() == 0) return;
+        face.mesh = mesh;
+        const bool reversed = face.face.Orientation() == TopAbs_REVERSED;
+        const gp_Trsf& place = face.location.Transformation();
+        body_face_data& data = face.data;
         const int nodes = mesh->NbNodes();
         data.nodes.reserve(3 * static_cast<std::size_t>(nodes));
         for (int i = 1; i <= nodes; ++i) {
@@ -70,19 +91,21 @@ private:
             if (reversed) std::swap(b, c);
             data.triangles.insert(data.triangles.end(), {a - 1, b - 1, c - 1});
         }
-        data.normals = Normals(face, *mesh, data, reversed);
-        for (TopExp_Explorer wire(face, TopAbs_WIRE); wire.More(); wire.Next()) {
+        data.normals = Normals(face.face, *mesh, data, reversed);
+    }
+
+    /// The face's wires as loops of coedges; degenerated edges are left out.
+    void AddLoops(Face& face) {
+        for (TopExp_Explorer wire(face.face, TopAbs_WIRE); wire.More(); wire.Next()) {
             std::vector<body_coedge_data> loop;
             for (TopExp_Explorer edge(wire.Current(), TopAbs_EDGE); edge.More(); edge.Next()) {
                 const TopoDS_Edge& e = TopoDS::Edge(edge.Current());
                 if (BRep_Tool::Degenerated(e)) continue;
-                loop.push_back(
-                    body_coedge_data{EdgeIndex(e, mesh, location, data), e.Orientation() == TopAbs_REVERSED});
+                loop.push_back(body_coedge_data{EdgeIndex(e, face.mesh, face.location, face.data),
+                                                e.Orientation() == TopAbs_REVERSED});
             }
-            if (!loop.empty()) data.loops.push_back(std::move(loop));
+            if (!loop.empty()) face.data.loops.push_back(std::move(loop));
         }
-        shape_.topology.faces.push_back(std::move(data));
-        shape_.faceColors.push_back(SameColor(color, partColor_) ? std::nullopt : color);
     }
 
     /// Unit normals per node, facing out of the face: the surface's where it has one, else
@@ -197,7 +220,7 @@ private:
     CadShape shape_;
     TopTools_IndexedMapOfShape edges_, vertexIndex_;
     std::vector<int> vertexNumber_; ///< by vertexIndex_'s index - 1
-    int unmeshed_ = 0;
+    std::vector<Face> faces_;
 };
 
 } // namespace
