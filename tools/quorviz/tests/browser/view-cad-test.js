@@ -9,18 +9,12 @@ const fs = require('fs');
 const path = require('path');
 const { launchBrowser, openPage } = require('./page-session');
 const { decodePng } = require('./png');
+const { pick: pickAnswer, expectPageAnswers } = require('./pick-answers');
 
 const [tool, model, work] = process.argv.slice(2);
 const meshing = ['--deflection', '0.5', '--angle', '30'];
 
-// What `quorviz pick` prints, as fields: render id, entity id, highlight lines, tooltip.
-function pick(entity) {
-  const text = execFileSync(tool, ['pick', model, ...meshing, '--entity', entity], { encoding: 'utf8' });
-  const field = (label) => (text.match(new RegExp('^' + label + ': (.*)$', 'm')) || [])[1];
-  const tooltip = text.slice(text.indexOf('\ntooltip: ') + 10).replace(/\n$/, '').split('\n  ').join('\n');
-  const highlight = [...text.matchAll(/^highlight: (.*)$/gm)].map((m) => m[1]);
-  return { renderId: field('render id'), entityId: field('entity id'), highlight, tooltip };
-}
+const pick = (entity) => pickAnswer(tool, [model, ...meshing], entity);
 
 async function main() {
   fs.mkdirSync(work, { recursive: true });
@@ -35,16 +29,7 @@ async function main() {
     // Hover and click faces of the instances: one of the instance with a colour of its own,
     // the face with a colour of its own, one of the plain instance.
     for (const entity of ['face:mechanism/screw-2.3', 'face:mechanism/screw-1.0', 'face:mechanism/screw-3.5']) {
-      const expected = pick(entity);
-      const where = await page.evaluate((id) => window.quorviz.screenOf(id), expected.renderId);
-      assert.ok(where, `${entity} (${expected.renderId}) is not visible in the page`);
-      await page.mouse.move(where.x, where.y);
-      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), expected.tooltip, entity);
-      await page.mouse.click(where.x, where.y);
-      const selection = await page.evaluate(() => window.quorviz.selection());
-      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\n`),
-                `${entity}: ${selection}`);
-      assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), expected.highlight, entity);
+      await expectPageAnswers(page, entity, pick(entity));
     }
 
     // A drag across the view turns the model: the picture changes.
