@@ -24,14 +24,18 @@ public:
         TDF_LabelSequence roots;
         shapes_->GetFreeShapes(roots);
         for (int i = 1; i <= roots.Length(); ++i)
-            Visit(roots.Value(i), TopLoc_Location(), {}, std::nullopt);
+            Visit(roots.Value(i), TopLoc_Location(), {}, std::nullopt, 0);
         return std::move(leaves_);
     }
 
 private:
     /// `label` is a free shape or a component (an instance of a product).
     void Visit(const TDF_Label& label, const TopLoc_Location& parent, std::vector<std::string> path,
-               std::optional<CadColor> inherited) {
+               std::optional<CadColor> inherited, int depth) {
+        // A document may nest assemblies without end, or place its parts more often than
+        // memory holds: both are refused rather than followed.
+        if (depth > kCadAssemblyDepthLimit)
+            throw CadFileError("nests assemblies more than " + std::to_string(kCadAssemblyDepthLimit) + " deep");
         TDF_Label product = label;
         TopLoc_Location location = parent;
         std::string segment;
@@ -39,6 +43,10 @@ private:
             XCAFDoc_ShapeTool::GetReferredShape(label, product);
             location = parent * XCAFDoc_ShapeTool::GetLocation(label);
             segment = Name(label);
+            // Open CASCADE names an instance nobody named after the label it refers to
+            // ("=>[0:1:1:2]"), and writes that name into the files it makes: the product's
+            // name says more.
+            if (segment.rfind("=>[", 0) == 0) segment.clear();
             if (const std::optional<CadColor> own = Color(label)) inherited = own;
         }
         if (segment.empty()) segment = Name(product);
@@ -48,11 +56,13 @@ private:
             TDF_LabelSequence components;
             XCAFDoc_ShapeTool::GetComponents(product, components);
             for (int i = 1; i <= components.Length(); ++i)
-                Visit(components.Value(i), location, path, inherited);
+                Visit(components.Value(i), location, path, inherited, depth + 1);
             return;
         }
         const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(product);
         if (shape.IsNull()) return;
+        if (leaves_.size() == kCadPlacementLimit)
+            throw CadFileError("places more than " + std::to_string(kCadPlacementLimit) + " parts");
         leaves_.push_back(PlacedLeaf{Product(product, shape), location, std::move(path), inherited});
     }
 

@@ -114,10 +114,10 @@ void ChooseMeshing(const CadOptions& options, double size, CadModel& model) {
 
 CadModel ReadCadFile(const std::string& path, const CadOptions& options) {
     const CadDocument document = ReadCadDocument(path);
-    const std::vector<PlacedLeaf> leaves = FlattenAssembly(document);
     CadModel model;
     model.skipped = document.skipped;
     try {
+        const std::vector<PlacedLeaf> leaves = FlattenAssembly(document);
         // Every product once, meshed together, so that BRepMesh shares the work out.
         std::map<const LeafProduct*, ProductParts> products;
         BRep_Builder builder;

@@ -31,8 +31,11 @@ struct CadOptions {
 constexpr double kSmallestAngle = 1.0;
 constexpr double kLargestAngle = 90.0;
 constexpr double kSmallestDeflection = 1e-5;
-/// The most triangles one CAD file may mesh to.
+/// The most triangles one CAD file may mesh to, the most placed parts its assembly may have,
+/// and how deep it may nest assemblies.
 constexpr std::size_t kCadTriangleLimit = std::size_t(40) << 20;
+constexpr std::size_t kCadPlacementLimit = 1000000;
+constexpr int kCadAssemblyDepthLimit = 64;
 
 /// A colour of the CAD document, components from 0 to 1 (sRGB as the document gives them).
 struct CadColor {

@@ -31,11 +31,39 @@ TopLoc_Location Place(double x, double y, double z, double turn) {
 
 void Name(const TDF_Label& label, const char* name) { TDataStd_Name::Set(label, name); }
 
+bool WriteDocument(const Handle(TDocStd_Document) & document, const std::string& path) {
+    Message::DefaultMessenger()->ChangePrinters().Clear(); // the writer's statistics
+    STEPCAFControl_Writer writer;
+    writer.SetColorMode(true);
+    writer.SetNameMode(true);
+    return writer.Transfer(document, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+}
+
 } // namespace
 
 std::string CadSampleFolder() {
     const std::string folder = "/usr/share/opencascade/data";
     return std::filesystem::exists(folder + "/step/screw.step") ? folder : std::string();
+}
+
+bool WriteNestedAssembly(const std::string& path, int depth) {
+    const std::string samples = CadSampleFolder();
+    if (samples.empty()) return false;
+    const TopoDS_Shape screw = ReadShape(samples + "/step/screw.step");
+    if (screw.IsNull()) return false;
+    Handle(TDocStd_Document) document;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+    TDF_Label inner = shapes->AddShape(screw, false);
+    Name(inner, "screw");
+    for (int level = depth; level >= 1; --level) {
+        const TDF_Label assembly = shapes->NewShape();
+        Name(assembly, ("level-" + std::to_string(level)).c_str());
+        shapes->AddComponent(assembly, inner, Place(1, 0, 0, 0));
+        inner = assembly;
+    }
+    shapes->UpdateAssemblies();
+    return WriteDocument(document, path);
 }
 
 bool WriteAssemblySample(const std::string& path) {
@@ -68,9 +96,5 @@ bool WriteAssemblySample(const std::string& path) {
     }
     shapes->UpdateAssemblies();
 
-    Message::DefaultMessenger()->ChangePrinters().Clear(); // the writer's statistics
-    STEPCAFControl_Writer writer;
-    writer.SetColorMode(true);
-    writer.SetNameMode(true);
-    return writer.Transfer(document, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+    return WriteDocument(document, path);
 }

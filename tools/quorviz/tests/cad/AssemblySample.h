@@ -11,3 +11,7 @@ std::string CadSampleFolder();
 /// "screw" (screw.step, its first face red) placed three times along x, the middle instance
 /// green. False when the samples are missing or the writer fails.
 bool WriteAssemblySample(const std::string& path);
+
+/// Writes an assembly `depth` levels deep ("level-1" holds "level-2" ... holds the screw of
+/// screw.step), with Open CASCADE's STEP writer. False as above.
+bool WriteNestedAssembly(const std::string& path, int depth);

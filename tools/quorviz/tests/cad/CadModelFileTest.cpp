@@ -107,4 +107,24 @@ TEST_F(CadModelFileTest, AFileReadInPartIsDrawnWithAWarning) {
               model + ": /entities/0/file: warning: CAD file \"spoilt.step\" read in part ");
 }
 
+TEST_F(CadModelFileTest, AssembliesNestedTooDeepAreRefused) {
+    const std::string deep = files.File("deep.step"), nested = files.File("nested.step");
+    ASSERT_TRUE(WriteNestedAssembly(deep, 70));
+    ASSERT_TRUE(WriteNestedAssembly(nested, 10));
+    const Outcome refused = RunTool({"render", deep}, io);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, deep + ": nests assemblies more than 64 deep\n");
+    EXPECT_EQ(refused.out, "");
+    // Ten levels are drawn, the screw placed by all ten locations.
+    const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(nested, 0.5, 30);
+    ASSERT_EQ(session->Names().size(), 1u);
+    EXPECT_EQ(session->Names().begin()->second,
+              "level-1/level-2/level-3/level-4/level-5/level-6/level-7/level-8/level-9/level-10/screw");
+    CadReference reference;
+    ASSERT_TRUE(ComputeCadReference(nested, 0.5, 30, reference));
+    const QELbox box = static_cast<QuorViz::AQuorRenderer&>(session->Renderer()).GetGeometryBox();
+    EXPECT_NEAR(box.low().x(), reference.low[0], 1e-6);
+    EXPECT_NEAR(box.high().x(), reference.high[0], 1e-6);
+}
+
 } // namespace
