@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
         for (int i = 1; i <= roots.Length(); ++i)
             builder.Add(all, XCAFDoc_ShapeTool::GetShape(roots.Value(i)));
+        XCAFApp_Application::GetApplication()->Close(document); // the shapes stay
     }
     BRepTools::Clean(all);
     BRepMesh_IncrementalMesh(all, std::atof(argv[2]), false, std::atof(argv[3]) * M_PI / 180.0, true);

@@ -54,6 +54,11 @@ private:
     std::streambuf* cout_;
 };
 
+/// Lets the application that opened `document` (if any) close it.
+void Close(const Handle(TDocStd_Document) & document) {
+    if (!document.IsNull() && document->IsOpened()) XCAFApp_Application::GetApplication()->Close(document);
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -104,6 +109,25 @@ CadDocument ReadXde(Reader& reader, XSControl_Reader& base, const std::string& p
 }
 
 } // namespace
+
+CadDocument::CadDocument(CadDocument&& other) noexcept
+    : document(std::move(other.document)), shape(std::move(other.shape)), name(std::move(other.name)),
+      skipped(std::move(other.skipped)) {
+    other.document.Nullify();
+}
+
+CadDocument& CadDocument::operator=(CadDocument&& other) noexcept {
+    if (this == &other) return *this;
+    Close(document);
+    document = std::move(other.document);
+    other.document.Nullify();
+    shape = std::move(other.shape);
+    name = std::move(other.name);
+    skipped = std::move(other.skipped);
+    return *this;
+}
+
+CadDocument::~CadDocument() { Close(document); }
 
 bool IsCadFileName(const std::string& path) {
     const std::string extension = Lower(std::filesystem::path(path).extension().string());

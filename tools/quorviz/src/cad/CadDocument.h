@@ -7,7 +7,15 @@
 namespace QuorVizTool {
 
 /// A CAD file as Open CASCADE read it: an XDE document (STEP, IGES) or a bare shape (BREP).
+/// The document is closed (the application that opened it lets it go) when this ends.
 struct CadDocument {
+    CadDocument() = default;
+    CadDocument(CadDocument&& other) noexcept;
+    CadDocument& operator=(CadDocument&& other) noexcept;
+    CadDocument(const CadDocument&) = delete;
+    CadDocument& operator=(const CadDocument&) = delete;
+    ~CadDocument();
+
     Handle(TDocStd_Document) document; ///< null for BREP
     TopoDS_Shape shape;                ///< BREP only
     std::string name;                  ///< the file's name without folder and extension (BREP's product)

@@ -36,7 +36,9 @@ bool WriteDocument(const Handle(TDocStd_Document) & document, const std::string&
     STEPCAFControl_Writer writer;
     writer.SetColorMode(true);
     writer.SetNameMode(true);
-    return writer.Transfer(document, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+    const bool written = writer.Transfer(document, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+    XCAFApp_Application::GetApplication()->Close(document);
+    return written;
 }
 
 } // namespace

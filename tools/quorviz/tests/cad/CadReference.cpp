@@ -101,6 +101,14 @@ bool ComputeCadReference(const std::string& path, double deflection, double angl
     Message::DefaultMessenger()->ChangePrinters().Clear();
     const std::string extension = std::filesystem::path(path).extension().string();
     std::vector<Leaf> leaves;
+    Handle(TDocStd_Document) document;
+    // The application keeps the documents it opened until they are closed.
+    struct Closer {
+        Handle(TDocStd_Document) & document;
+        ~Closer() {
+            if (!document.IsNull()) XCAFApp_Application::GetApplication()->Close(document);
+        }
+    } closer{document};
     TopoDS_Compound all;
     BRep_Builder builder;
     builder.MakeCompound(all);
@@ -111,7 +119,6 @@ bool ComputeCadReference(const std::string& path, double deflection, double angl
         builder.Add(all, leaf.product);
         leaves.push_back(leaf);
     } else {
-        Handle(TDocStd_Document) document;
         XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
         bool read = false;
         if (extension == ".iges" || extension == ".igs") {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace {
 
@@ -33,19 +32,20 @@ struct PassCounts {
 
 PassCounts ParsePassLine(const std::string& out) {
     PassCounts counts;
-    std::smatch match;
-    const std::regex line("pass 1: rendered entities=\\d+ bodies=(\\d+) faces=(\\d+) edges=(\\d+) points=(\\d+)");
-    if (std::regex_search(out, match, line)) {
-        counts = {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
-    }
+    const std::size_t line = out.find("pass 1: rendered ");
+    if (line == std::string::npos) return counts;
+    int entities = 0;
+    if (std::sscanf(out.c_str() + line, "pass 1: rendered entities=%d bodies=%d faces=%d edges=%d points=%d", &entities,
+                    &counts.bodies, &counts.faces, &counts.edges, &counts.points) != 5)
+        return PassCounts();
     return counts;
 }
 
 std::size_t TreeTriangles(const std::string& out) {
     std::size_t total = 0;
-    const std::regex mesh(" triangles=(\\d+)");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), mesh); it != std::sregex_iterator(); ++it)
-        total += std::stoul((*it)[1]);
+    const std::string key = " triangles=";
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+        total += std::stoul(out.substr(at + key.size(), 12));
     return total;
 }
 
