@@ -30,9 +30,7 @@ std::string Number(double value) {
 
 /// The parts of a leaf product that become bodies: each solid, and the faces outside solids
 /// together (when there are any).
-struct ProductParts {
-    std::vector<std::shared_ptr<const CadShape>> shapes;
-};
+using ProductParts = std::vector<std::shared_ptr<const CadShape>>;
 
 /// `shape` with `trsf` applied to its coordinates, for a location that mirrors: the kernel
 /// places bodies by rotation, translation and scale, so a mirror goes into the geometry, with
@@ -110,6 +108,65 @@ void ChooseMeshing(const CadOptions& options, double size, CadModel& model) {
                            " of its size, " + Number(size) + ")");
 }
 
+/// The bodies-to-be of a meshed leaf product: each solid, then the faces outside solids.
+ProductParts MakeParts(const LeafProduct& product, int& unmeshed) {
+    ProductParts parts;
+    for (TopExp_Explorer solid(product.shape, TopAbs_SOLID); solid.More(); solid.Next()) {
+        const CadColor* own = product.subShapeColors.Seek(solid.Current());
+        const std::optional<CadColor> color = own ? std::optional<CadColor>(*own) : product.color;
+        parts.push_back(std::make_shared<const CadShape>(
+            MakeShapeTopology(solid.Current(), product.subShapeColors, color, unmeshed)));
+    }
+    BRep_Builder builder;
+    TopoDS_Compound loose;
+    builder.MakeCompound(loose);
+    bool any = false;
+    for (TopExp_Explorer face(product.shape, TopAbs_FACE, TopAbs_SOLID); face.More(); face.Next()) {
+        builder.Add(loose, face.Current());
+        any = true;
+    }
+    if (any) {
+        parts.push_back(std::make_shared<const CadShape>(
+            MakeShapeTopology(loose, product.subShapeColors, product.color, unmeshed)));
+    }
+    return parts;
+}
+
+/// One body per part of every placed leaf, in the document's order, named by its path (made
+/// unique). The triangle limit is checked as the bodies come, before a mirrored placement
+/// copies its part.
+void PlaceBodies(const std::vector<PlacedLeaf>& leaves, const std::map<const LeafProduct*, ProductParts>& products,
+                 CadModel& model) {
+    std::vector<std::string> names;
+    for (const PlacedLeaf& leaf : leaves) {
+        const ProductParts& parts = products.at(leaf.product.get());
+        const gp_Trsf& trsf = leaf.location.Transformation();
+        const bool mirrors = Mirrors(trsf);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::shared_ptr<const CadShape>& shape = parts[i];
+            if (shape->topology.faces.empty()) continue;
+            for (const body_face_data& face : shape->topology.faces)
+                model.triangles += face.triangles.size() / 3;
+            if (model.triangles > kCadTriangleLimit)
+                throw CadFileError("meshes to more than " + std::to_string(kCadTriangleLimit) +
+                                   " triangles, the most the tool takes from one file (a larger --deflection or "
+                                   "--angle gives fewer)");
+            CadBody body;
+            body.shape = mirrors ? Mirrored(*shape, trsf) : shape;
+            body.placement = mirrors ? QELtransf() : Placement(trsf);
+            body.color = shape->color ? shape->color : leaf.instanceColor;
+            std::vector<std::string> path = leaf.path;
+            if (parts.size() > 1) path.push_back(std::to_string(i + 1));
+            names.push_back(PathName(path));
+            model.bodies.push_back(std::move(body));
+        }
+    }
+    if (model.bodies.empty()) throw CadFileError("holds no faces that could be meshed");
+    MakeUnique(names);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        model.bodies[i].name = std::move(names[i]);
+}
+
 } // namespace
 
 CadModel ReadCadFile(const std::string& path, const CadOptions& options) {
@@ -143,60 +200,13 @@ CadModel ReadCadFile(const std::string& path, const CadOptions& options) {
         BRepMesh_IncrementalMesh(all, model.deflection, false, model.angle * kPi / 180.0, true);
 
         int unmeshed = 0;
-        for (auto& entry : products) {
-            const LeafProduct& product = *entry.first;
-            ProductParts& parts = entry.second;
-            for (TopExp_Explorer solid(product.shape, TopAbs_SOLID); solid.More(); solid.Next()) {
-                const CadColor* own = product.subShapeColors.Seek(solid.Current());
-                const std::optional<CadColor> color = own ? std::optional<CadColor>(*own) : product.color;
-                parts.shapes.push_back(std::make_shared<const CadShape>(
-                    MakeShapeTopology(solid.Current(), product.subShapeColors, color, unmeshed)));
-            }
-            TopoDS_Compound loose;
-            builder.MakeCompound(loose);
-            bool any = false;
-            for (TopExp_Explorer face(product.shape, TopAbs_FACE, TopAbs_SOLID); face.More(); face.Next()) {
-                builder.Add(loose, face.Current());
-                any = true;
-            }
-            if (any) {
-                parts.shapes.push_back(std::make_shared<const CadShape>(
-                    MakeShapeTopology(loose, product.subShapeColors, product.color, unmeshed)));
-            }
-        }
+        for (auto& entry : products)
+            entry.second = MakeParts(*entry.first, unmeshed);
         if (unmeshed > 0) {
             model.skipped += (model.skipped.empty() ? "" : ", ") + std::to_string(unmeshed) +
                              (unmeshed == 1 ? " face" : " faces") + " could not be meshed";
         }
-
-        std::vector<std::string> names;
-        for (const PlacedLeaf& leaf : leaves) {
-            const ProductParts& parts = products.at(leaf.product.get());
-            const gp_Trsf& trsf = leaf.location.Transformation();
-            const bool mirrors = Mirrors(trsf);
-            for (std::size_t i = 0; i < parts.shapes.size(); ++i) {
-                const std::shared_ptr<const CadShape>& shape = parts.shapes[i];
-                if (shape->topology.faces.empty()) continue;
-                CadBody body;
-                body.shape = mirrors ? Mirrored(*shape, trsf) : shape;
-                body.placement = mirrors ? QELtransf() : Placement(trsf);
-                body.color = shape->color ? shape->color : leaf.instanceColor;
-                std::vector<std::string> path = leaf.path;
-                if (parts.shapes.size() > 1) path.push_back(std::to_string(i + 1));
-                names.push_back(PathName(path));
-                for (const body_face_data& face : shape->topology.faces)
-                    model.triangles += face.triangles.size() / 3;
-                model.bodies.push_back(std::move(body));
-            }
-        }
-        if (model.bodies.empty()) throw CadFileError("holds no faces that could be meshed");
-        if (model.triangles > kCadTriangleLimit)
-            throw CadFileError("meshes to " + std::to_string(model.triangles) + " triangles, more than the " +
-                               std::to_string(kCadTriangleLimit) + " the tool takes from one file (a larger " +
-                               "--deflection or --angle gives fewer)");
-        MakeUnique(names);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            model.bodies[i].name = std::move(names[i]);
+        PlaceBodies(leaves, products, model);
     } catch (const Standard_Failure& failure) {
         throw CadFileError(std::string("Open CASCADE fails on it: ") + failure.GetMessageString());
     }
