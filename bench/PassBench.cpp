@@ -119,9 +119,13 @@ void BM_BlocksFaceting(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(scene.bodies.size());
 }
 
-void BM_BlocksUnchangedPass(benchmark::State& state) {
-    PlacedScene& scene = blocksScene(static_cast<int>(state.range(0)));
+/// Passes over the placed blocks (100,000 sheets for that size) after a first one, with nothing
+/// changed in between.
+void unchangedPasses(benchmark::State& state, bool incremental) {
+    const int count = static_cast<int>(state.range(0));
+    PlacedScene& scene = count == 100000 ? sheetsScene() : blocksScene(count);
     const QuorViz::HistoryStreamGuard history(scene.model.Stream());
+    scene.renderer->SetIncrementalPasses(incremental);
     if (!scene.RenderAll()) {
         state.SkipWithError("the first pass did not render");
         return;
@@ -129,11 +133,17 @@ void BM_BlocksUnchangedPass(benchmark::State& state) {
     for (auto _ : state) {
         if (scene.renderer->Render()) {
             state.SkipWithError("a pass over the unchanged model rendered");
-            return;
+            break;
         }
     }
+    scene.renderer->SetIncrementalPasses(false);
     state.counters["blocks"] = static_cast<double>(scene.bodies.size());
 }
+
+void BM_BlocksUnchangedPass(benchmark::State& state) { unchangedPasses(state, false); }
+
+/// The same with incremental passes on: the change test does not list an unchanged model.
+void BM_UnchangedIncrementalPass(benchmark::State& state) { unchangedPasses(state, true); }
 
 enum class BlockEdit { Move, Color };
 
@@ -186,6 +196,7 @@ BENCHMARK(BM_SphereMemcpyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksFaceting)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksUnchangedPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedIncrementalPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OneBlockEdited, move_full, BlockEdit::Move, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OneBlockEdited, move_incremental, BlockEdit::Move, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OneBlockEdited, color_full, BlockEdit::Color, false)->Unit(benchmark::kMillisecond);

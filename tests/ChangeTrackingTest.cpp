@@ -3,6 +3,7 @@
 #include "support/KernelFaults.h"
 #include "support/ModelBuilder.h"
 #include "support/RendererProbe.h"
+#include "support/RendererSources.h"
 #include <QELVizCore/VizCore.h>
 #include <QuorKernel/QuorKernel.h>
 #include <chrono>
@@ -47,7 +48,7 @@ struct Lists {
 };
 
 /// A part renderer whose change test starts a ClearAll on another thread and gives it a while
-/// to end before the test goes on.
+/// (a watchdog's) to end before the test goes on.
 class ClearedDuringTheTest : public PartProbe {
 public:
     using PartProbe::PartProbe;
@@ -64,7 +65,7 @@ protected:
         if (armed && !clearing.valid()) {
             auto* self = const_cast<ClearedDuringTheTest*>(this);
             clearing = std::async(std::launch::async, [self] { self->ClearAll(); });
-            clearedWithinTheTest = clearing.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready;
+            clearedWithinTheTest = clearing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
         }
         return PartProbe::isModifiedImpl();
     }
@@ -196,19 +197,50 @@ TEST_F(ChangeTrackingTest, PassAfterARecordedPassRendersOnlyOnAChange) {
     }
 }
 
-TEST_F(ChangeTrackingTest, ClearAllFromAnotherThreadWaitsForTheChangeTest) {
+TEST_F(ChangeTrackingTest, ClearAllFromAnotherThreadDuringTheHooksComesBeforeTheDecision) {
     model.Block(1, 1, 1);
     ClearedDuringTheTest probe(&model.Part(), nullptr, nullptr);
     ASSERT_TRUE(pass(probe));
     model.Part().clear_modified();
     probe.armed = true;
 
-    EXPECT_FALSE(probe.preRender()); // decided on the records as the last pass left them
+    // The hook runs under no lock, so the clear ends within it; the records are compared
+    // after it, and the cleared ones make the pass render.
+    EXPECT_TRUE(probe.preRender());
     probe.WaitForTheClear();
 
-    EXPECT_FALSE(probe.clearedWithinTheTest);
-    EXPECT_EQ(probe.lastState, nullptr); // the clear came after the test
+    EXPECT_TRUE(probe.clearedWithinTheTest);
+    EXPECT_EQ(probe.lastState, nullptr);
     EXPECT_EQ(probe.lastEntityCount, 0);
+}
+
+TEST_F(ChangeTrackingTest, TheHostPrunesTheHistoryUpToTheStateTheRendererNeeds) {
+    for (const bool incremental : {false, true}) {
+        SCOPED_TRACE(incremental ? "incremental passes" : "full passes");
+        ModelBuilder scoped;
+        BODY* block = scoped.Block(1, 1, 1);
+        scoped.Block(2, 2, 2);
+        scoped.NoteState();
+        QELVizCore::SceneBuilder scene;
+        PartProbe probe(&scoped.Part(), &scene, nullptr);
+        probe.SetIncrementalPasses(incremental);
+        EXPECT_EQ(probe.GetRecordedState(), nullptr) << "before the first pass";
+        ASSERT_TRUE(probe.Render());
+        scoped.Part().clear_modified();
+        EXPECT_EQ(probe.GetRecordedState(), scoped.ActiveState());
+        EXPECT_EQ(probe.GetRecordedState(), probe.lastState);
+
+        // States noted since; the host gives back every one older than what the renderer needs.
+        scoped.NoteState();
+        ModelBuilder::Translate(block, QELvector(0, 0, 3));
+        scoped.NoteState();
+        ASSERT_TRUE(api_prune_history(probe.GetRecordedState(), scoped.Stream()).ok());
+        EXPECT_TRUE(probe.Render());
+        EXPECT_EQ(scene.Dump(), SceneOnItsOwn(Source::Part, scoped));
+        EXPECT_EQ(probe.GetRecordedState(), scoped.ActiveState());
+        probe.ClearAll();
+        EXPECT_EQ(probe.GetRecordedState(), nullptr) << "after ClearAll";
+    }
 }
 
 TEST_F(ChangeTrackingTest, PassThatRendersClearsTheRendererAndOneThatSkipsKeepsItsRecords) {

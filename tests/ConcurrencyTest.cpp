@@ -269,6 +269,82 @@ private:
     std::unique_ptr<QuorViz::MeshManagerGuard> meshes_;
 };
 
+/// A part renderer whose change-test hooks, once armed, wait for a ClearAll of the same
+/// renderer on another thread: harmless only while the hook runs under no lock of the renderer.
+class ClearAwaitingRenderer : public PartProbe {
+public:
+    enum class Hook { Modified, Entities, Stream };
+    using PartProbe::PartProbe;
+    ~ClearAwaitingRenderer() override { JoinTheClear(); }
+    /// Waits for the ClearAll the hook started; it ends once the hook's caller holds no lock.
+    void JoinTheClear() {
+        if (clearing.joinable()) clearing.join();
+    }
+
+    mutable std::atomic<bool> armed{false};
+    Hook hook = Hook::Modified;
+    mutable bool clearedInTime = false;
+
+protected:
+    bool isModifiedImpl() const override {
+        Await(Hook::Modified);
+        return PartProbe::isModifiedImpl();
+    }
+    void getEntitiesImpl(ENTITY_LIST& out) const override {
+        Await(Hook::Entities);
+        PartProbe::getEntitiesImpl(out);
+    }
+    void getHistoryStreamImpl(HISTORY_STREAM*& out) const override {
+        Await(Hook::Stream);
+        PartProbe::getHistoryStreamImpl(out);
+    }
+
+private:
+    void Await(Hook called) const {
+        if (called != hook || !armed.exchange(false)) return;
+        auto* self = const_cast<ClearAwaitingRenderer*>(this);
+        clearing = std::thread([self] {
+            self->ClearAll();
+            self->cleared.Raise();
+        });
+        clearedInTime = cleared.Await(std::chrono::seconds(5));
+    }
+
+    mutable Signal cleared;
+    mutable std::thread clearing;
+};
+
+TEST_F(ConcurrencyTest, TheChangeTestsHooksRunUnderNoLockOfTheRenderer) {
+    struct Case {
+        const char* name;
+        ClearAwaitingRenderer::Hook hook;
+    };
+    const Case cases[] = {{"isModifiedImpl", ClearAwaitingRenderer::Hook::Modified},
+                          {"getEntitiesImpl", ClearAwaitingRenderer::Hook::Entities},
+                          {"getHistoryStreamImpl", ClearAwaitingRenderer::Hook::Stream}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder model;
+        BODY* block = model.Block(1, 1, 1);
+        model.Block(2, 2, 2);
+        model.NoteState();
+        QELVizCore::SceneBuilder scene;
+        ClearAwaitingRenderer renderer(&model.Part(), &scene, nullptr);
+        renderer.SetIncrementalPasses(true); // its planning asks for the stream
+        ASSERT_TRUE(renderer.Render());
+        model.Part().clear_modified();
+        ModelBuilder::Translate(block, QELvector(1, 0, 0));
+        model.NoteState();
+        renderer.hook = c.hook;
+        renderer.armed = true;
+        EXPECT_TRUE(renderer.Render());
+        renderer.JoinTheClear();
+        EXPECT_FALSE(renderer.armed) << "the change test did not call the hook";
+        EXPECT_TRUE(renderer.clearedInTime) << "the hook ran under renderLock";
+        EXPECT_TRUE(SameScene(scene.Dump(), SceneOnItsOwn(Source::Part, model)));
+    }
+}
+
 TEST_F(ConcurrencyTest, AGuardAHostHoldsDoesNotDelayAPassOnAnotherThread) {
     ModelBuilder model;
     AddEveryKind(model);

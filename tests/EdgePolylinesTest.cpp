@@ -97,6 +97,10 @@ TEST_F(EdgePolylinesTest, FailingFallbackDrawsNothingAndSaysNothing) {
     TestNode node(scene);
     EXPECT_FALSE(renderer.renderEdge(edge, colour));
     EXPECT_FALSE(renderer.renderEdge(nullptr, colour));
+    // Points to draw, but the factory makes no item.
+    scene.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Polyline,
+                                             QELVizCore::AGeometryItemFactory::Fault::ReturnNull);
+    EXPECT_FALSE(renderer.renderEdge(edge, colour));
     EXPECT_TRUE(TopNode().items.empty());
     EXPECT_EQ(debug.Text(), "");
 }

@@ -27,7 +27,8 @@ TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColorAndTransparency) {
         std::optional<double> transparency;
         RGBAColor expected;
         bool hasRgb;
-        bool entity = true; // false: asked about no entity at all
+        bool entity = true;   // false: asked about no entity at all
+        bool refused = false; // the kernel refuses the colour query
     };
     const Case cases[] = {
         {"rgb only keeps the base alpha", Rgb{1, 0, 0}, std::nullopt, RGBAColor(255, 0, 0, 255), true},
@@ -39,11 +40,15 @@ TEST_F(EntityColorsTest, RefinesTheBaseWithTheEntitysColorAndTransparency) {
         {"transparency above 1 is invisible", std::nullopt, 1.5, RGBAColor(200, 200, 200, 0), false},
         {"transparency below 0 is opaque", std::nullopt, -0.5, RGBAColor(200, 200, 200, 255), false},
         {"no entity leaves the base", std::nullopt, std::nullopt, RGBAColor(200, 200, 200, 255), false, false},
+        {"a refused query counts as no colour", Rgb{1, 0, 0}, std::nullopt, RGBAColor(200, 200, 200, 255), false, true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RGBAColor color(200, 200, 200, 255);
-        EXPECT_EQ(QuorViz::getEntityRGBAColor(c.entity ? PointWith(c.rgb, c.transparency) : nullptr, color), c.hasRgb);
+        ENTITY* entity = c.entity ? PointWith(c.rgb, c.transparency) : nullptr;
+        if (c.refused) quor_fault_arm("api_rh_get_entity_rgb", 1, QUOR_INJECTED_FAULT);
+        EXPECT_EQ(QuorViz::getEntityRGBAColor(entity, color), c.hasRgb);
         EXPECT_EQ(color, c.expected);
     }
 }

@@ -149,6 +149,10 @@ TEST_F(FaceMeshesTest, NothingToReadDrawsNothingAndSaysNothing) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(renderer.renderFace(c.face, colour));
     }
+    // A readable face whose item the factory does not make.
+    scene.GetGeometryItemFactory()->SetFault(QELVizCore::GeometryKind::Mesh, Fault::ReturnNull);
+    EXPECT_FALSE(renderer.renderFace(model.FreeFace({QELposition(0, 0, 0), QELposition(1, 0, 0), QELposition(0, 1, 0)}),
+                                     colour));
     EXPECT_EQ(GetSequentialMesh(cases[1].face), nullptr);
     EXPECT_TRUE(TopNode().items.empty());
     EXPECT_EQ(debug.Text(), "");

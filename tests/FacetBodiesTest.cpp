@@ -36,7 +36,8 @@ TEST_F(FacetBodiesTest, PositionsAreMovedByTheOwnerTransformAndColorIsTheBodys) 
     mesh.coordinates[0] = 1.5;
     mesh.coordinates[1] = 2.25;
     mesh.coordinates[2] = -3.0;
-    FACET_BODY* body = model.FacetBody({mesh});
+    const facet_face_data onePoint{{7, 8, 9}, {0, 0, 0}};
+    FACET_BODY* body = model.FacetBody({mesh, onePoint});
     ModelBuilder::Translate(body, QELvector(100, 0, 0));
     SetColor(body, 0, 0, 1);
     SetTransparency(body, 0.5);
@@ -48,6 +49,7 @@ TEST_F(FacetBodiesTest, PositionsAreMovedByTheOwnerTransformAndColorIsTheBodys) 
     EXPECT_EQ(item.GetColor(), QELVizCore::RGBAColor(0, 0, 255, 127));
     EXPECT_EQ(std::vector<float>(item.Positions().begin(), item.Positions().begin() + 6),
               (std::vector<float>{101.5f, 2.25f, -3.0f, 101.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(ItemOf<MeshItem>(Faces(), 1).Positions(), (std::vector<float>{107.0f, 8.0f, 9.0f})) << "one vertex";
 }
 
 TEST_F(FacetBodiesTest, ABodyWithoutFacesOpensAnEmptyGroup) {
@@ -95,6 +97,8 @@ TEST_F(FacetBodiesTest, CoordinatesNarrowToFloatInOrder) {
     const double coordinates[] = {1.5, 2.25, -3.0, 0.1, 1e10, -0.0};
     QuorViz::copyCoordinatesToFloats(2, coordinates, out);
     EXPECT_EQ(out, (std::vector<float>{1.5f, 2.25f, -3.0f, 0.1f, 1e10f, -0.0f}));
+    QuorViz::copyCoordinatesToFloats(1, coordinates, out);
+    EXPECT_EQ(out, (std::vector<float>{1.5f, 2.25f, -3.0f}));
     QuorViz::copyCoordinatesToFloats(0, coordinates, out);
     EXPECT_TRUE(out.empty());
 }

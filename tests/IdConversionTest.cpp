@@ -87,6 +87,20 @@ TEST_F(IdConversion, BodiesAndThePartAreAnsweredFromTheRecordsWithoutLookup) {
     expectSameEntity(entity, EntityId(77, ET_PART, 77));
 }
 
+TEST_F(IdConversion, AnEmptyPathNamesNothingWhateverIsRecorded) {
+    // Before the first pass and after ClearAll the part's path is empty, its id not.
+    model.Block(1, 1, 1);
+    renderer.partId = 77;
+    const EntityId before(1, ET_EDGE, 2);
+    EntityId entity = before;
+    EXPECT_TRUE(renderer.Convert(RenderId(), entity));
+    expectSameEntity(entity, before);
+    ASSERT_TRUE(renderer.Render());
+    renderer.ClearAll();
+    EXPECT_TRUE(renderer.Convert(RenderId(), entity));
+    expectSameEntity(entity, before);
+}
+
 TEST_F(IdConversion, KindsAnsweredBeforeTheSecondRendererAndTheModel) {
     struct Case {
         EntityType type;

@@ -25,6 +25,8 @@ const Placement placements[] = {
     {"scaled", QELtransf::scaling(3.7)},
     {"mirrored", QELtransf::reflection(QELvector(1, -2, 0.5))},
     {"translated", QELtransf::translation(QELvector(-4.1, 5.3, 1e3 / 3))},
+    // Moves no point, but keeps a negative zero negative where the identity makes it positive.
+    {"translated by negative zeros", QELtransf::translation(QELvector(-0.0, -0.0, -0.0))},
     {"rotated, scaled, mirrored and translated",
      QELtransf::rotation(2.3, QELvector(-0.2, 1, 0.9)) * QELtransf::scaling(0.37) *
          QELtransf::reflection(QELvector(0, 1, 1)) * QELtransf::translation(QELvector(1e4 / 7, -0.3, 2.9))},
@@ -145,11 +147,13 @@ TEST_F(PlacedGeometryTest, VertexPointsAreTheKernelsPlacedValues) {
 TEST_F(PlacedGeometryTest, FacetBodyPositionsAndExtentAreTheKernelsPlacedValues) {
     facet_face_data skewed = ModelBuilder::UnitSquareMesh(QELvector(0.1, -2.7, 1.0 / 3));
     skewed.coordinates[2] = -0.0;
+    facet_face_data negativeZeros = ModelBuilder::UnitSquareMesh();
+    negativeZeros.coordinates[0] = negativeZeros.coordinates[1] = negativeZeros.coordinates[2] = -0.0;
     for (const Placement& c : placements) {
         SCOPED_TRACE(c.name);
         ModelBuilder scoped;
-        FACET_BODY* body = scoped.FacetBody({ModelBuilder::UnitSquareMesh(QELvector(5, 7, -1)), skewed});
-        ASSERT_TRUE(api_transform_entity(body, c.transform).ok());
+        FACET_BODY* body = scoped.FacetBody({ModelBuilder::UnitSquareMesh(QELvector(5, 7, -1)), skewed, negativeZeros});
+        body->set_transform(c.transform); // exactly: composing would make a negative zero positive
         BODY* cylinder = scoped.Cylinder(1.5, 4);
         ASSERT_TRUE(api_transform_entity(cylinder, c.transform).ok());
 

@@ -43,27 +43,34 @@ namespace QuorViz {
 ///
 /// Locks, in the order they are taken (a lock is only ever taken while holding those above it):
 ///  1. `renderLock` (a recursive critical section, one per renderer): held by `Render` from
-///     after the extent step to the end of the pass, and by `ClearAll` for its whole run. A
+///     after the extent step to the end of the pass, by `ClearAll` for its whole run, by
+///     GetRecordedState, and briefly by the change test and the extent step to compare with
+///     and keep the records (calling no host code but the ClearAll the change test makes). A
 ///     second renderer that is itself an AQuorRenderer takes its own `renderLock` below its
 ///     owner's, never above.
 ///  2. the records lock (one per renderer): held only to copy partId, partRenderId and
 ///     bodyRenderIds in or out, with no call into other code while it is held.
 ///  3. the extent lock (one per renderer): held only to copy geometryBox in or out.
 /// The conversions, GetToolTip and the extent queries take only 2 or 3, so they never wait for a
-/// pass. Host code that runs under `renderLock`: in a pass, the model-source hooks
+/// pass. Host code that runs under `renderLock`: in the walk of a pass, the model-source hooks
 /// (getEntitiesImpl, getHistoryStreamImpl, getPartIDImpl), the scene builder's calls and the
 /// second renderer's Render; in ClearAll (also the one a pass makes in its change test), the
-/// scene builder's RemoveNode and ClearNode and the second renderer's ClearAll. Before the lock,
-/// and so under no lock of the renderer, run the view check (IsReady), the change test's hooks
-/// (isModifiedImpl, getEntitiesImpl, getHistoryStreamImpl) and the extent step. Host code may
-/// call any operation of any renderer, and make guards, from there; what it must not do under
-/// `renderLock` is wait for another thread that is calling Render or ClearAll of the same
-/// renderer.
+/// scene builder's RemoveNode and ClearNode and the second renderer's ClearAll. Under no lock
+/// of the renderer run the view check (IsReady), the change test's hooks (isModifiedImpl,
+/// getEntitiesImpl, getHistoryStreamImpl, and the second renderer's ClearAll it starts with)
+/// and the extent step's hooks: these may also wait for another thread that calls Render or
+/// ClearAll of the same renderer. Host code may call any operation of any renderer, and make
+/// guards, from anywhere; what it must not do under `renderLock` is wait for another thread
+/// that is calling Render or ClearAll of the same renderer.
 class QUORVIZ_API AQuorRenderer : public QELVizCore::ARenderer {
 public:
-    /// Copies every record; the copy gets a lock of its own and no second renderer.
+    /// Copies every record; the copy gets a lock of its own and no second renderer. The
+    /// incremental passes' per-entity records are not copied: the copy's next pass that finds
+    /// a change is full.
     AQuorRenderer(const AQuorRenderer& other);
-    /// Copies every record; keeps this renderer's own lock and second renderer.
+    /// Copies every record; keeps this renderer's own lock and second renderer, and drops its
+    /// incremental passes' per-entity records (they were of its own last pass), so its next
+    /// pass that finds a change is full.
     AQuorRenderer& operator=(const AQuorRenderer& other);
     /// Deletes the second renderer. Leaves the scene as it is.
     ~AQuorRenderer() override;
@@ -78,15 +85,22 @@ public:
     /// top-level entities the kernel's bulletins since the recorded state attribute a change
     /// to, removes the nodes of those that went and adds nodes (after the others) for those
     /// that came; nothing else is faceted or drawn. It falls back to a full pass whenever it
-    /// cannot be sure: no usable record of the last pass, the recorded state not on the active
-    /// state's chain of partners, changes posted in the recorded state after it was recorded
-    /// when it already held some, the model going from empty to not empty or back, a
-    /// collection or group that changed, came or went, a change in which entities are shown or
-    /// of their ids, a coordinate system shown while the extent changed, a second renderer, or
-    /// a change not attributed to a shown top-level entity. The scene and the records then
-    /// equal those of a full pass over the same model, except that nodes added after the
-    /// others may stand elsewhere in a full pass's order. Needs the scene builder's
-    /// ReopenContext. Set while no other thread uses the renderer.
+    /// cannot be sure: no usable record of the last pass (none yet, a ClearAll, a pass that
+    /// ended early, a copy), the recorded state not on the active state's chain of partners,
+    /// changes posted in the recorded state after it was recorded when it already held some,
+    /// a model or an entity to draw that is not on the calling thread's default history stream
+    /// (the one whose bulletins it reads; an entity on no stream posts none), the model going
+    /// from empty to not empty or back, a collection or group that changed, came or went, a
+    /// change in which entities are shown or of their ids, a coordinate system shown while the
+    /// extent changed, a second renderer set now or run by the last pass, or a change not
+    /// attributed to a shown top-level entity. The scene and the records then equal those of a
+    /// full pass over the same model, except that nodes added after the others may stand
+    /// elsewhere in a full pass's order. A ClearAll from host code during the redraw (from a
+    /// scene call) ends it: nothing is recorded and the next pass is full. A pass in which
+    /// isModifiedImpl says no and the kernel's active state and its stamp are those recorded
+    /// ends at once, without listing the model (so a model whose entities change without its
+    /// modified flag or a bulletin, say a list source's, must say it is modified). Needs the
+    /// scene builder's ReopenContext. Set while no other thread uses the renderer.
     void SetIncrementalPasses(bool on);
     /// Whether incremental passes are on.
     bool GetIncrementalPasses() const;
@@ -94,6 +108,12 @@ public:
     /// pass, the redrawn and added ones in an incremental pass; 0 before the first pass. Any
     /// thread.
     int GetRedrawnCount() const;
+    /// The kernel state the next change test compares with (null when nothing is recorded:
+    /// before the first pass, after ClearAll, after a pass that ended early). The change test
+    /// reads it and the states after it, so a host that prunes its history passes this state
+    /// (or an older one) to api_prune_history, never a newer one; the state is the kernel's.
+    /// Waits for a pass or ClearAll on another thread to end.
+    DELTA_STATE* GetRecordedState() const;
     /// Fills `list` with the model's entities, unfiltered: a list source makes it a copy of the
     /// host's list (its order and repeated entries kept), a part adds its entities to it.
     void GetEntities(ENTITY_LIST& list) const;
@@ -132,8 +152,8 @@ public:
     bool Convert(const QELVizCore::EntityId& entity, QELVizCore::RenderId& node) override;
     /// Render path -> entity id: the second renderer, the part's node, the body records (in
     /// O(log n)), then the scene builder. Always true; `entity` keeps its value when nothing
-    /// resolves. Safe beside a pass or ClearAll on another thread, as the other direction; the
-    /// second renderer and the scene builder are asked under no lock.
+    /// resolves. An empty path names no node: no record answers it. Safe beside a pass or ClearAll on another thread,
+    /// as the other direction; the second renderer and the scene builder are asked under no lock.
     bool Convert(const QELVizCore::RenderId& node, QELVizCore::EntityId& entity) override;
     /// The nodes to highlight for `node`: the second renderer's answer when it gives one,
     /// otherwise a fresh one-element array holding `node`. The caller owns the array and frees
@@ -157,13 +177,18 @@ protected:
     AQuorRenderer(QELVizCore::SceneBuilder* sceneBuilder, QELVizCore::RenderId* renderId);
 
     // -- 1. Change test (ChangeTracking.cpp). Render calls preRender before taking any lock of
-    //    its own; preRender takes `renderLock` for its run.
+    //    its own; preRender calls the model source's hooks first, under no lock, then takes
+    //    `renderLock` to compare them with the records.
 
     /// Despite its name, decides whether the pass runs and, when it does, clears: true (after a
     /// ClearAll) when the model went from empty to not empty or back, when isModifiedImpl says
     /// so, or when the kernel's active state moved since the last pass (its stamp changed, or
     /// its bulletins name an added, removed or changed face or edge); false (scene untouched)
-    /// otherwise. Always clears the second renderer first. Any thread; under `renderLock`.
+    /// otherwise. Always clears the second renderer first. Asks isModifiedImpl at every call,
+    /// also when the count decides; with incremental passes on, when it says no and the active
+    /// state and its stamp are those recorded, returns false without listing the model. Any
+    /// thread; the hooks under no lock, the comparison under `renderLock`, so a ClearAll on
+    /// another thread lands wholly before or after it.
     virtual bool preRender();
     /// Remembers the kernel's active state, its stamp and the entity count for the next change
     /// test. Called by Render under `renderLock` after a walk that drew.
@@ -276,12 +301,16 @@ protected:
 
     // -- The model source, supplied by each concrete renderer.
 
-    /// Appends the model's entities to `out`. Called in the change test and the walk (the
-    /// latter under `renderLock`) and by GetEntities, from the calling thread.
+    /// Appends the model's entities to `out`. Called in the change test and the extent step
+    /// (under no lock of the renderer), in the walk (under `renderLock`) and by GetEntities,
+    /// from the calling thread.
     virtual void getEntitiesImpl(ENTITY_LIST& out) const = 0;
     /// Sets `out` to the model's history stream; leaves it untouched when there is none.
+    /// Called in the change test and the extent step (under no lock of the renderer), in the
+    /// walk (under `renderLock`) and by the conversions.
     virtual void getHistoryStreamImpl(HISTORY_STREAM*& out) const = 0;
-    /// True when the model says it changed since the last pass.
+    /// True when the model says it changed since the last pass. Called by the change test,
+    /// under no lock of the renderer.
     virtual bool isModifiedImpl() const = 0;
     /// The part id the "PART" container takes (0: none yet).
     virtual std::uint64_t getPartIDImpl() const = 0;

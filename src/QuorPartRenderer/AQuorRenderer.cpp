@@ -78,6 +78,12 @@ AQuorRenderer& AQuorRenderer::operator=(const AQuorRenderer& other) {
     lastEntityCount = other.lastEntityCount;
     internals->rendersAtRoot = other.internals->rendersAtRoot;
     internals->incremental = other.internals->incremental;
+    // This renderer's per-entity records describe its own last pass, not the source's state
+    // taken above: dropped, so that the next pass that finds a change is full.
+    internals->topLevel.clear();
+    internals->plan = IncrementalPlan();
+    internals->extentParts.clear();
+    internals->walkedCount = -1;
     return *this;
 }
 
@@ -110,6 +116,12 @@ bool AQuorRenderer::GetIncrementalPasses() const { return internals->incremental
 
 int AQuorRenderer::GetRedrawnCount() const { return internals->redrawn.load(); }
 
+DELTA_STATE* AQuorRenderer::GetRecordedState() const {
+    // Written by the pass and ClearAll under the lock; mutable in effect only for the lock.
+    const CriticalSectionScope lock(const_cast<CRITICAL_SECTION&>(renderLock));
+    return lastState;
+}
+
 void AQuorRenderer::GetEntities(ENTITY_LIST& list) const { getEntitiesImpl(list); }
 
 QELbox AQuorRenderer::GetGeometryBox() const {
@@ -132,6 +144,7 @@ void AQuorRenderer::ClearAll() {
     internals->topLevel.clear();
     internals->plan = IncrementalPlan();
     internals->walkedCount = -1;
+    ++internals->clears;
     const std::lock_guard<std::mutex> records(internals->recordsLock);
     bodyRenderIds.clear();
     partRenderId = QELVizCore::RenderId();

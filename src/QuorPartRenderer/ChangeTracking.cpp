@@ -37,21 +37,32 @@ void addAsReplaced(const ENTITY_LIST& touched, ENTITY_LIST& removed, ENTITY_LIST
 } // namespace
 
 bool AQuorRenderer::preRender() {
-    // The records compared here are ClearAll's too: holding the lock (re-entered by the ClearAll
-    // below) puts a ClearAll from another thread wholly before or after the change test.
-    const CriticalSectionScope lock(renderLock);
     if (pmiRenderer != nullptr) pmiRenderer->ClearAll();
-
+    // The model source's hooks are host code and run first, under no lock of the renderer: a
+    // hook may wait for a ClearAll of this renderer on another thread.
+    const bool modified = isModifiedImpl();
+    // With incremental passes on, a model that says it did not change, under the very state the
+    // last pass recorded, is not listed: its entities (and so their count) are those of the
+    // last pass, and the pass costs the same at any size of model.
+    if (internals->incremental && !modified) {
+        const CriticalSectionScope lock(renderLock);
+        if (Private::stateAsRecorded(*this)) return false;
+    }
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
     const int count = entities.count();
+    HISTORY_STREAM* modelStream = nullptr;
+    if (internals->incremental) getHistoryStreamImpl(modelStream);
+
+    // The records compared here are ClearAll's too: holding the lock (re-entered by the ClearAll
+    // below) puts a ClearAll from another thread wholly before or after the comparison.
+    const CriticalSectionScope lock(renderLock);
     if ((count > 0 && lastEntityCount == 0) || (count == 0 && lastEntityCount > 0)) {
         ClearAll();
         Private::planFull(*this);
         return true;
     }
 
-    const bool modified = isModifiedImpl();
     bool stampChanged = false;
     bool listsChanged = false;
     DELTA_STATE* current = nullptr;
@@ -64,10 +75,17 @@ bool AQuorRenderer::preRender() {
             removedFaces.count() > 0 || addedFaces.count() > 0 || removedEdges.count() > 0 || addedEdges.count() > 0;
     }
     if (!listsChanged && !stampChanged && !modified) return false;
-    if (internals->incremental && Private::planChanges(*this, entities, current)) return true;
+    if (internals->incremental && Private::planChanges(*this, entities, modelStream, current)) return true;
     ClearAll();
     Private::planFull(*this);
     return true;
+}
+
+bool AQuorRenderer::Private::stateAsRecorded(const AQuorRenderer& renderer) {
+    if (renderer.lastState == nullptr) return false;
+    DELTA_STATE* current = nullptr;
+    api_get_active_state(current, nullptr);
+    return current == renderer.lastState && current->stamp == renderer.lastStateStamp;
 }
 
 void AQuorRenderer::postRender() {

@@ -48,8 +48,8 @@ bool readNodes(const SEQUENTIAL_MESH& mesh, int count, const QELtransf& placemen
 }
 
 /// Visits the first `count` polygons in the kernel's order and calls `onTriangle` (which
-/// returns the result of its last cursor call) for those with three corners; other polygons
-/// are skipped. False when a cursor call fails.
+/// returns the result of its last cursor call, or true when it makes none) for those with
+/// three corners; other polygons are skipped. False when a cursor call fails.
 template <class OnTriangle> bool forEachTriangle(const SEQUENTIAL_MESH& mesh, int count, OnTriangle&& onTriangle) {
     MESH_POLYGON polygon;
     int ok = mesh.first_polygon(polygon);
@@ -74,7 +74,7 @@ bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& 
     std::size_t indexCount = 0;
     const bool counted = forEachTriangle(mesh, polygonCount, [&](const MESH_POLYGON&) {
         indexCount += 3;
-        return 1;
+        return true; // counting makes no cursor call that could fail
     });
     if (!counted) return false;
 

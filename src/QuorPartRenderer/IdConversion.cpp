@@ -4,6 +4,7 @@
 #include <QELVizCore/SceneBuilder.h>
 #include <QuorViz/AQuorRenderer.h>
 #include <QuorViz/HistoryStreamGuard.h>
+#include <optional>
 
 namespace QuorViz {
 
@@ -71,20 +72,20 @@ bool AQuorRenderer::Convert(const EntityId& entity, RenderId& node) {
 
 bool AQuorRenderer::Convert(const RenderId& node, EntityId& entity) {
     bool found = pmiRenderer && pmiRenderer->Convert(node, entity);
-    if (!found) {
+    // An empty path names no node: no record answers it (the part's path is empty before the
+    // first pass and after ClearAll).
+    if (!found && node.Length() > 0) {
         // Both records are read at one moment; the answer is written once the lock is free.
-        bool isPart = false;
-        std::uint64_t part = 0;
+        std::optional<EntityId> part;
         EntityId body;
         {
             const std::lock_guard<std::mutex> records(internals->recordsLock);
-            isPart = node == partRenderId;
-            part = partId;
+            if (node == partRenderId) part = EntityId(partId, QELVizCore::ET_PART, partId);
             found = bodyRenderIds.KeyOf(node, body);
         }
         // The part's own node is answered but not marked found: a body record or the scene
         // builder may still name it more precisely.
-        if (isPart) entity = EntityId(part, QELVizCore::ET_PART, part);
+        if (part) entity = *part;
         if (found) entity = body;
     }
     if (!found && sceneBuilder) sceneBuilder->ResolveEntityId(node, entity);

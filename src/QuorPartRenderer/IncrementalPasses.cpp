@@ -153,17 +153,23 @@ void AQuorRenderer::Private::planFull(AQuorRenderer& renderer) {
     plan.owner = std::this_thread::get_id();
 }
 
-bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, DELTA_STATE* current) {
+bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities,
+                                         HISTORY_STREAM* modelStream, DELTA_STATE* current) {
     const TopLevelRecords& records = renderer.internals->topLevel;
     DELTA_STATE* recorded = renderer.lastState;
-    if (!records.usable || renderer.pmiRenderer != nullptr || recorded == nullptr || current == nullptr) return false;
-    // The bulletins read are the default stream's: a model in another stream is followed only
-    // by full passes.
-    HISTORY_STREAM* modelStream = nullptr;
+    // A second renderer draws what only a full pass clears: one set now, or one that drew in
+    // the last pass and has been taken away since.
+    if (!records.usable || records.secondRendererDrew || renderer.pmiRenderer != nullptr || recorded == nullptr ||
+        current == nullptr)
+        return false;
+    // The bulletins read are the default stream's: a model in another stream, or an entity
+    // to draw that posts elsewhere or nowhere, is followed only by full passes.
     HISTORY_STREAM* defaultStream = nullptr;
-    renderer.getHistoryStreamImpl(modelStream);
     api_get_default_history(defaultStream);
-    if (modelStream != nullptr && modelStream != defaultStream) return false;
+    if (defaultStream == nullptr || (modelStream != nullptr && modelStream != defaultStream)) return false;
+    entities.init();
+    while (const ENTITY* entity = entities.next())
+        if (entity->history() != defaultStream) return false;
 
     // Every state since the recorded one holds changes made after the last pass; the recorded
     // one does only when it took bulletins after it was recorded, and then only if it had none
@@ -200,7 +206,6 @@ bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_L
         return bodyKindOf(record.entity) == record.kind && renderer.tagEntity(record.entity) == record.tag &&
                isHiddenByAttributes(record.entity) != record.shown;
     };
-    plan.changed.insert(plan.added.begin(), plan.added.end());
     for (std::size_t at : changes.touched()) {
         if (gone[at] != 0) continue;
         const TopLevelRecord& record = records.list[at];
@@ -243,48 +248,59 @@ bool AQuorRenderer::Private::applyPlan(AQuorRenderer& renderer, const Incrementa
                                        std::unordered_map<const ENTITY*, TopLevelRecord>& added, int& drawn) {
     QELVizCore::SceneBuilder* scene = renderer.getSceneBuilder();
     const TopLevelRecords& records = renderer.internals->topLevel;
+    // Host code runs in every scene call and draw below and may call ClearAll, which empties
+    // the records: each record is copied before host code runs, and none is read after a clear.
+    const auto cleared = [&self = *renderer.internals, clears = renderer.internals->clears] {
+        return self.clears != clears;
+    };
     for (std::size_t at : plan.removed) {
-        const TopLevelRecord& record = records.list[at];
+        if (cleared()) return false;
+        const TopLevelRecord record = records.list[at];
         if (!scene->RemoveNode(record.path)) return false;
         if (!record.shown) continue;
         const std::lock_guard<std::mutex> lock(renderer.internals->recordsLock);
         renderer.bodyRenderIds.erase(QELVizCore::EntityId(record.tag, QELVizCore::ET_BODY, record.tag));
     }
     for (std::size_t at : plan.redraw) {
-        const TopLevelRecord& record = records.list[at];
+        if (cleared()) return false;
+        const TopLevelRecord record = records.list[at];
         // Reopened first, then emptied: the scene finds the node once.
         const QELVizCore::ReopenContext node(scene, record.path);
         if (!node.IsOK() || !scene->ClearNode(record.path)) return false;
         drawContent(renderer, record.entity, record.kind);
         ++drawn;
     }
+    if (cleared()) return false;
     if (plan.added.empty()) return true;
     const QELVizCore::ReopenContext part(scene, renderer.partRenderId);
     if (!part.IsOK()) return false;
     for (ENTITY* entity : plan.added) {
+        if (cleared()) return false;
         TopLevelRecord record;
         if (!drawTopLevel(renderer, entity, true, record)) return false;
         if (record.shown) ++drawn;
         added.emplace(entity, std::move(record));
     }
-    return true;
+    return !cleared();
 }
 
-bool AQuorRenderer::Private::redrawChanges(AQuorRenderer& renderer) {
+AQuorRenderer::Private::Redraw AQuorRenderer::Private::redrawChanges(AQuorRenderer& renderer) {
     Private& self = *renderer.internals;
     const IncrementalPlan plan = std::exchange(self.plan, IncrementalPlan());
     const bool ours = plan.owner == std::this_thread::get_id();
-    if (ours && plan.kind == IncrementalPlan::Kind::Full) return false;
+    if (ours && plan.kind == IncrementalPlan::Kind::Full) return Redraw::Full;
     TopLevelRecords& records = self.topLevel;
     QELVizCore::SceneBuilder* scene = renderer.getSceneBuilder();
     const bool glyphsHold = records.shownWcs == 0 || sameBox(records.extent, renderer.GetGeometryBox());
     if (ours && plan.kind == IncrementalPlan::Kind::Partial && glyphsHold && scene != nullptr) {
         // Until the records are whole again the renderer counts as having drawn nothing, so a
-        // pass that ends in an exception is followed by a full one.
+        // pass that ends in an exception, or in a ClearAll from host code, is followed by a
+        // full one.
         renderer.lastState = nullptr;
         renderer.lastStateStamp = -1;
         renderer.lastEntityCount = 0;
         records.usable = false;
+        const std::uint64_t clears = self.clears;
 
         HISTORY_STREAM* stream = nullptr;
         renderer.getHistoryStreamImpl(stream);
@@ -294,16 +310,21 @@ bool AQuorRenderer::Private::redrawChanges(AQuorRenderer& renderer) {
         if (self.rendersAtRoot) batch = std::make_unique<QELVizCore::ConstructionContext>(scene);
         std::unordered_map<const ENTITY*, TopLevelRecord> added;
         int drawn = 0;
-        if ((batch == nullptr || batch->IsOK()) && applyPlan(renderer, plan, added, drawn)) {
+        const bool applied = (batch == nullptr || batch->IsOK()) && applyPlan(renderer, plan, added, drawn);
+        if (self.clears != clears) {
+            self.redrawn = drawn;
+            return Redraw::Ended;
+        }
+        if (applied) {
             recordList(records, plan, added);
             self.redrawn = drawn;
             self.walkedCount = plan.count;
-            return true;
+            return Redraw::Done;
         }
     }
     renderer.ClearAll();
     renderer.ClearReport();
-    return false;
+    return Redraw::Full;
 }
 
 } // namespace QuorViz

@@ -91,7 +91,10 @@ bool AQuorRenderer::renderQUORPart() {
         if (keep) kept.push_back(std::move(record));
     }
     internals->redrawn = drawn;
-    if (keep && complete) internals->topLevel.assign(std::move(kept));
+    if (keep && complete) {
+        internals->topLevel.assign(std::move(kept));
+        internals->topLevel.secondRendererDrew = pmiRenderer != nullptr; // renderPMI follows
+    }
     std::unordered_map<const ENTITY*, ExtentPart>().swap(internals->extentParts); // all taken or stale
     return true;
 }

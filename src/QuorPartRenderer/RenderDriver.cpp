@@ -63,9 +63,10 @@ bool AQuorRenderer::Render() {
     bool drawn = true; // also when the walk ends in an exception: the pass ran
     reportEscapingExceptions(renderFailurePrefix, renderFailureOther, [&] {
         ClearReport();
-        if (internals->incremental && Private::redrawChanges(*this)) {
-            postRender();
-            return;
+        if (internals->incremental) {
+            const Private::Redraw redraw = Private::redrawChanges(*this);
+            if (redraw == Private::Redraw::Done) postRender();
+            if (redraw != Private::Redraw::Full) return;
         }
         drawn = inSceneNode(getSceneBuilder(), baseRenderId, internals->rendersAtRoot, [this] {
             if (!renderQUORPart()) return false; // no "PART" container: nothing drawn

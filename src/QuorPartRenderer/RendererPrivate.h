@@ -2,6 +2,7 @@
 #include "TopLevelRecords.h"
 #include <QuorViz/AQuorRenderer.h>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -39,6 +40,9 @@ struct AQuorRenderer::Private {
     std::unordered_map<const ENTITY*, ExtentPart> extentParts;
     std::thread::id extentPartsOwner; ///< the thread whose extent step found them
     int walkedCount = -1;
+    /// How many times ClearAll ran, under `renderLock`: a redraw that sees it change was
+    /// cleared by host code it called and must not read or keep its records.
+    std::uint64_t clears = 0;
 
     /// Opens the body-level node of `entity` in the current node and, when it is shown, records
     /// its path and draws it with the step of its kind. `record` gets what was drawn; with `keep`
@@ -50,10 +54,15 @@ struct AQuorRenderer::Private {
     /// Tells the host's view that a pass is filling the scene.
     static void flagView(QELVizCore::SceneBuilder* scene);
 
-    /// (IncrementalPasses.cpp) The change test's half: with the change test's entities to
-    /// render and the active state, plans an incremental walk and returns true, or returns
-    /// false when only a full pass can be sure to match the model.
-    static bool planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, DELTA_STATE* current);
+    /// (ChangeTracking.cpp) True when the kernel's active state is the one the last pass
+    /// recorded, with the stamp it had then: no bulletin came since. Under `renderLock`.
+    static bool stateAsRecorded(const AQuorRenderer& renderer);
+    /// (IncrementalPasses.cpp) The change test's half, under `renderLock`: with the change
+    /// test's entities to render, the model's history stream (as its hook gave it, before the
+    /// lock) and the active state, plans an incremental walk and returns true, or returns false
+    /// when only a full pass can be sure to match the model. Calls no host code.
+    static bool planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, HISTORY_STREAM* modelStream,
+                            DELTA_STATE* current);
     /// (ModelExtent.cpp) The extent of a pass with this thread's partial plan: the kept parts
     /// of unchanged entities and fresh ones of the others, merged in list order into `box`.
     /// False, `box` untouched, when there is no such plan. Under `renderLock`.
@@ -68,10 +77,17 @@ struct AQuorRenderer::Private {
     /// scene part-way changed, when a node cannot be removed, cleared or reopened.
     static bool applyPlan(AQuorRenderer& renderer, const IncrementalPlan& plan,
                           std::unordered_map<const ENTITY*, TopLevelRecord>& added, int& drawn);
-    /// The walk's half, under `renderLock`: carries out this thread's plan and returns true, or
-    /// returns false for a full walk, having cleared the renderer first unless the plan was this
-    /// thread's full one.
-    static bool redrawChanges(AQuorRenderer& renderer);
+    /// What the walk's half of an incremental pass did.
+    enum class Redraw {
+        Full,  ///< the pass is to walk the whole model
+        Done,  ///< the plan was carried out; the records are whole again
+        Ended, ///< a ClearAll from host code ended the redraw: nothing is recorded
+    };
+    /// The walk's half, under `renderLock`: carries out this thread's plan (Done), stops where a
+    /// ClearAll from host code inside it emptied the records (Ended, so the next pass is full),
+    /// or asks for a full walk (Full), having cleared the renderer first unless the plan was
+    /// this thread's full one.
+    static Redraw redrawChanges(AQuorRenderer& renderer);
 
     /// The group fillers on any entity whose faces, edges or vertices the kernel lists: the
     /// renderBody... members forward here, free faces, edges and vertices come here directly.

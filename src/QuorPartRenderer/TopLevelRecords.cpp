@@ -34,6 +34,7 @@ void TopLevelRecords::clear() {
     shownWcs = 0;
     extent = QELbox();
     boardEmptyAtRecord = false;
+    secondRendererDrew = false;
     usable = false;
 }
 

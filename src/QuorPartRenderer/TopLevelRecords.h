@@ -52,6 +52,7 @@ struct TopLevelRecords {
     std::size_t shownWcs = 0;        ///< shown coordinate systems, whose glyph follows the extent
     QELbox extent;                   ///< the extent the pass drew with
     bool boardEmptyAtRecord = false; ///< the recorded state had no bulletin yet when recorded
+    bool secondRendererDrew = false; ///< the pass ran a second renderer, whose nodes only a full pass clears
     bool usable = false;
 
     /// Forgets everything; not usable.
@@ -73,7 +74,7 @@ struct IncrementalPlan {
     std::vector<std::size_t> removed;          ///< places in the records of entities no longer to render
     std::vector<ENTITY*> added;                ///< entities to render that have no record, in list order
     std::vector<ENTITY*> order;                ///< the entities to render, when the list changed
-    std::unordered_set<const ENTITY*> changed; ///< entities with a change: their extent is asked again
+    std::unordered_set<const ENTITY*> changed; ///< recorded entities with a change: their extent is asked again
     int count = 0;                             ///< the number of entities to render
 };
 

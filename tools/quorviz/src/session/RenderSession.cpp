@@ -1,5 +1,6 @@
 #include "RenderSession.h"
 #include <QELVizCore/Debug.h>
+#include <QuorKernel/History.h>
 #include <QuorKernel/Part.h>
 #include <QuorViz/EntityTag.h>
 #include <QuorViz/QUORPARTRenderer.h>
@@ -53,9 +54,11 @@ PassResult RenderSession::RunPass() {
     PassResult pass;
     pass.number = ++passes_;
     std::string diagnostics;
-    // The renderer reads no state older than the one it recorded when it last drew (none before
-    // it first draws, when it draws everything): the bulletins of the older ones only cost memory.
-    model_.DropHistoryBefore(seen_ != nullptr ? seen_ : model_.ActiveState());
+    // The renderer reads no state older than the one it says it recorded (none before it first
+    // draws, when it draws everything): the bulletins of the older ones only cost memory.
+    DELTA_STATE* needed = renderer_->GetRecordedState();
+    if (needed == nullptr || needed->history() != model_.Stream()) needed = model_.ActiveState();
+    model_.DropHistoryBefore(needed);
     const auto start = std::chrono::steady_clock::now();
     {
         const QELVizCore::DebugCapture capture;
@@ -63,8 +66,6 @@ PassResult RenderSession::RunPass() {
         diagnostics = capture.Text();
     }
     const auto end = std::chrono::steady_clock::now();
-    // A pass that drew records the active state; one that skipped keeps the state it had.
-    if (pass.rendered) seen_ = model_.ActiveState();
     // The renderer writes on its diagnostic stream only when something it drew, or the whole
     // pass, ended in a failure: the scene is then not the model's.
     const std::string failure = FirstLine(diagnostics);

@@ -71,9 +71,6 @@ private:
     QELVizCore::SceneBuilder scene_;
     std::unique_ptr<QuorViz::AQuorRenderer> renderer_;
     int passes_ = 0;
-    /// The active state when the last pass that drew ended: the renderer compares the next pass
-    /// with it, so it and the states after it are kept; null until a pass draws.
-    DELTA_STATE* seen_ = nullptr;
 };
 
 } // namespace QuorVizTool

@@ -64,7 +64,7 @@ TEST(EditPassesTest, APartRendersAfterEachChangeAndSkipsStepsThatChangeNothing) 
     }
 }
 
-// The renderer compares a pass with the state it saw when it last drew; every older state is
+// The renderer compares a pass with the state it says it recorded; every older state is
 // given back before the pass, and the passes still render and skip as they did.
 TEST(EditPassesTest, ThePassesKeepOnlyTheStatesTheRendererStillReads) {
     const std::string text = R"({"format": "quorviz-model/1", "entities": [
@@ -81,6 +81,12 @@ TEST(EditPassesTest, ThePassesKeepOnlyTheStatesTheRendererStillReads) {
         session.Model().Stream()->list_delta_states(list);
         states.push_back(list.count());
         EXPECT_EQ(list[0]->partner(), nullptr);
+        // What the renderer says it needs for the next pass is kept.
+        DELTA_STATE* needed = session.Renderer().GetRecordedState();
+        bool kept = false;
+        for (int i = 0; i < list.count(); ++i)
+            kept = kept || list[i] == needed;
+        EXPECT_TRUE(kept);
     });
     EXPECT_EQ(rendered, (std::vector<bool>{true, true, false, true}));
     // pass 1: the load state was dropped; pass 2: the state of pass 1 and the two of step 1;
