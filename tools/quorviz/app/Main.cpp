@@ -22,7 +22,7 @@ const char* const kDeflectionHelp =
     "box, as viewers choose; at least 0.00001 of it)";
 const char* const kAngleHelp = "CAD files: the mesh's angular deflection in degrees, 1 to 90 (default 20)";
 const char* const kAnyMeshPathHelp =
-    "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
+    "Allow mesh and CAD files outside the model file's folder (absolute paths, \"..\", links that lead out)";
 
 const char* const kIncrementalHelp =
     "Turn incremental passes on (off by default): a pass that finds a change redraws only the entities "
