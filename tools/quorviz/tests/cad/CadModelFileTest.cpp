@@ -5,6 +5,7 @@
 #include "CadTestSupport.h"
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
+#include <QuorKernel/Accounting.h>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -105,6 +106,16 @@ TEST_F(CadModelFileTest, AFileReadInPartIsDrawnWithAWarning) {
     EXPECT_EQ(placed.status, 0);
     EXPECT_EQ(placed.err.substr(0, placed.err.find('(')),
               model + ": /entities/0/file: warning: CAD file \"spoilt.step\" read in part ");
+}
+
+TEST_F(CadModelFileTest, APassOverCadBodiesGivesBackWhatItAllocated) {
+    const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(files.File("mechanism.step"), 0.5, 30);
+    session->Renderer().ClearAll(); // the next pass draws everything again
+    const long long live = quor_get_memory_stats().live_blocks;
+    const long long allocated = quor_get_memory_stats().total_blocks;
+    ASSERT_TRUE(session->Renderer().Render());
+    EXPECT_GT(quor_get_memory_stats().total_blocks, allocated) << "the pass allocated arrays";
+    EXPECT_EQ(quor_get_memory_stats().live_blocks, live) << "and gave every one back";
 }
 
 TEST_F(CadModelFileTest, AssembliesNestedTooDeepAreRefused) {
