@@ -11,9 +11,11 @@ void Check(const outcome& result, const std::string& what) {
     if (!result.ok()) throw KernelRefusal(what + ": " + find_err_mess(result.error_number()));
 }
 
-void SetColor(ENTITY* entity, const CadColor& color) {
+/// Sets the colour, and the transparency where it differs from `inherited` (what the entity
+/// shows without one of its own).
+void SetColor(ENTITY* entity, const CadColor& color, double inherited) {
     SetEntityColor(entity, Vec3{color.red, color.green, color.blue});
-    if (color.transparency > 0.0) SetEntityTransparency(entity, color.transparency);
+    if (color.transparency != inherited) SetEntityTransparency(entity, color.transparency);
 }
 
 ENTITY* MakeBody(const EntityData& data, const CadBody& body) {
@@ -22,9 +24,11 @@ ENTITY* MakeBody(const EntityData& data, const CadBody& body) {
     Check(api_make_body_from_topology(body.shape->topology, made, &parts),
           "the kernel cannot make the body " + Quoted(body.name));
     try {
-        if (body.color) SetColor(made, *body.color);
+        const double bodyTransparency = body.color ? body.color->transparency : 0.0;
+        if (body.color) SetColor(made, *body.color, 0.0);
         for (std::size_t f = 0; f < parts.faces.size(); ++f) {
-            if (const std::optional<CadColor>& color = body.shape->faceColors[f]) SetColor(parts.faces[f], *color);
+            if (const std::optional<CadColor>& color = body.shape->faceColors[f])
+                SetColor(parts.faces[f], *color, bodyTransparency);
         }
         if (!body.placement.identity())
             Check(api_transform_entity(made, body.placement), "the kernel cannot place the body " + Quoted(body.name));

@@ -95,6 +95,10 @@ bool WriteAssemblySample(const std::string& path) {
         const TDF_Label instance = shapes->AddComponent(assembly, screwLabel, Place(60.0 + 40.0 * i, 60, 0, 0));
         Name(instance, ("screw-" + std::to_string(i + 1)).c_str());
         if (i == 1) colors->SetColor(instance, Quantity_Color(0.1, 0.7, 0.2, Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+        if (i == 2) {
+            const Quantity_ColorRGBA glass(Quantity_Color(0.9, 0.8, 0.2, Quantity_TOC_sRGB), 0.5f);
+            colors->SetColor(instance, glass, XCAFDoc_ColorSurf);
+        }
     }
     shapes->UpdateAssemblies();
 

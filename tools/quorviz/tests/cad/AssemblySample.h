@@ -9,7 +9,7 @@ std::string CadSampleFolder();
 /// Writes, with Open CASCADE's STEP writer, an assembly "mechanism" of two sample parts: "rod"
 /// (linkrods.step, blue as a product) placed twice, the second turned half about z, and
 /// "screw" (screw.step, its first face red) placed three times along x, the middle instance
-/// green. False when the samples are missing or the writer fails.
+/// green, the last one half transparent yellow. False when the samples are missing or the writer fails.
 bool WriteAssemblySample(const std::string& path);
 
 /// Writes an assembly `depth` levels deep ("level-1" holds "level-2" ... holds the screw of

@@ -55,8 +55,8 @@ TEST_F(CadModelFileTest, FaceColoursAreTheDocuments) {
             ++colored;
         }
     }
-    // The rods' product colour, the screws' own face, the middle screw's instance colour.
-    EXPECT_EQ(colored, 2 * 37 + 3 + 9);
+    // The rods' product colour, the screws' own face, the colours of the last two instances.
+    EXPECT_EQ(colored, 2 * 37 + 3 + 9 + 9);
 }
 
 TEST_F(CadModelFileTest, EditsWorkOnTheBodiesOfAPlacedFile) {
