@@ -90,7 +90,7 @@ bool WriteAssemblySample(const std::string& path) {
     const TDF_Label assembly = shapes->NewShape();
     Name(assembly, "mechanism");
     Name(shapes->AddComponent(assembly, rodLabel, Place(0, 0, 0, 0)), "rod-left");
-    Name(shapes->AddComponent(assembly, rodLabel, Place(0, 120, 0, M_PI)), "rod-right");
+    Name(shapes->AddComponent(assembly, rodLabel, Place(0, 120, 0, M_PI / 2)), "rod-right");
     for (int i = 0; i < 3; ++i) {
         const TDF_Label instance = shapes->AddComponent(assembly, screwLabel, Place(60.0 + 40.0 * i, 60, 0, 0));
         Name(instance, ("screw-" + std::to_string(i + 1)).c_str());

@@ -7,7 +7,7 @@
 std::string CadSampleFolder();
 
 /// Writes, with Open CASCADE's STEP writer, an assembly "mechanism" of two sample parts: "rod"
-/// (linkrods.step, blue as a product) placed twice, the second turned half about z, and
+/// (linkrods.step, blue as a product) placed twice, the second turned a quarter about z, and
 /// "screw" (screw.step, its first face red) placed three times along x, the middle instance
 /// green, the last one half transparent yellow. False when the samples are missing or the writer fails.
 bool WriteAssemblySample(const std::string& path);
