@@ -1,6 +1,7 @@
 // Real CAD files we did not write (Debian's occt-misc) through the tool, against what Open
 // CASCADE itself makes of the same file meshed the same way.
 #include "AssemblySample.h"
+#include "CadModel.h"
 #include "CadReference.h"
 #include "CadTestSupport.h"
 #include "TemporaryFolder.h"
@@ -121,6 +122,44 @@ TEST_F(CadSamplesTest, EveryFacePicksBackToItsFaceAndBody) {
         SCOPED_TRACE(path);
         const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(path, 0.5, 30);
         ExpectFacesPickBack(*session);
+    }
+}
+
+TEST_F(CadSamplesTest, FacesAreWoundAndFacingOutwards) {
+    // Closed solids: each encloses a positive volume with its triangles as wound, and the
+    // normals at a triangle's corners lean the way its winding faces.
+    for (const char* file : {"step/screw.step", "step/linkrods.step", "occ/bottle.brep", "occ/CrankArm.brep"}) {
+        SCOPED_TRACE(file);
+        QuorVizTool::CadOptions options;
+        options.deflection = 0.5;
+        const QuorVizTool::CadModel model = QuorVizTool::ReadCadFile(folder + "/" + file, options);
+        for (const QuorVizTool::CadBody& body : model.bodies) {
+            double volume = 0.0;
+            std::size_t triangles = 0, agreeing = 0;
+            for (const body_face_data& face : body.shape->topology.faces) {
+                for (std::size_t t = 0; t < face.triangles.size(); t += 3) {
+                    const double* p[3];
+                    const double* n[3];
+                    for (int k = 0; k < 3; ++k) {
+                        p[k] = &face.nodes[3 * static_cast<std::size_t>(face.triangles[t + k])];
+                        n[k] = &face.normals[3 * static_cast<std::size_t>(face.triangles[t + k])];
+                    }
+                    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+                    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+                    const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                         u[0] * v[1] - u[1] * v[0]};
+                    volume += (p[0][0] * c[0] + p[0][1] * c[1] + p[0][2] * c[2]) / 6.0;
+                    double lean = 0.0;
+                    for (int k = 0; k < 3; ++k)
+                        lean += n[k][0] * c[0] + n[k][1] * c[1] + n[k][2] * c[2];
+                    ++triangles;
+                    if (lean > 0.0) ++agreeing;
+                }
+            }
+            SCOPED_TRACE(body.name);
+            EXPECT_GT(volume, 0.0);
+            EXPECT_GE(agreeing, triangles * 99 / 100) << agreeing << " of " << triangles << " triangles";
+        }
     }
 }
 
