@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +162,36 @@ TEST_F(CadSamplesTest, FacesAreWoundAndFacingOutwards) {
             EXPECT_GT(volume, 0.0);
             EXPECT_GE(agreeing, triangles * 99 / 100) << agreeing << " of " << triangles << " triangles";
         }
+    }
+}
+
+TEST_F(CadSamplesTest, EdgesLieOnTheSeamsOfTheirFaces) {
+    // Every point of every edge of a face's loops is a node of that face's mesh (and so of
+    // both faces at a shared edge): no crack can open between an edge and its faces.
+    for (const char* file : {"step/linkrods.step", "iges/bearing.iges", "occ/bottle.brep"}) {
+        SCOPED_TRACE(file);
+        QuorVizTool::CadOptions options;
+        options.angle = 30;
+        const QuorVizTool::CadModel model = QuorVizTool::ReadCadFile(folder + "/" + file, options);
+        std::size_t checked = 0;
+        for (const QuorVizTool::CadBody& body : model.bodies) {
+            const body_topology_data& topology = body.shape->topology;
+            for (const body_face_data& face : topology.faces) {
+                std::set<std::tuple<double, double, double>> nodes;
+                for (std::size_t i = 0; i < face.nodes.size(); i += 3)
+                    nodes.emplace(face.nodes[i], face.nodes[i + 1], face.nodes[i + 2]);
+                for (const std::vector<body_coedge_data>& loop : face.loops) {
+                    for (const body_coedge_data& coedge : loop) {
+                        for (const QELposition& p : topology.edges[static_cast<std::size_t>(coedge.edge)].points) {
+                            EXPECT_EQ(nodes.count(std::make_tuple(p.x(), p.y(), p.z())), 1u)
+                                << body.name << ": edge " << coedge.edge << " leaves its face's mesh";
+                            ++checked;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(checked, 0u);
     }
 }
 
