@@ -1,10 +1,12 @@
 // The tool's software renderer: the cost of a picture where many triangles cover the same
-// pixels, and the memory a large picture takes. Run each benchmark in a process of its own
+// pixels or long slivers cross it, and the memory a large picture takes. Run each benchmark in a process of its own
 // (--benchmark_filter) for the peak figure: it is the process's high-water mark.
 #include <ModelLoader.h>
 #include <RenderSession.h>
 #include <SoftwareRenderer.h>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <sys/resource.h>
 
@@ -50,6 +52,25 @@ void BM_StackedTriangles(benchmark::State& state) {
     RenderModel(state, OverlappingTriangles(static_cast<int>(state.range(0)), false), 960, 720);
 }
 BENCHMARK(BM_StackedTriangles)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+/// A model of one long thin planar face of `corners` corners along a shallow arc, which the
+/// kernel splits into a fan of slivers that each reach across the picture.
+std::string ThinFace(int corners) {
+    std::string points;
+    for (int i = 0; i < corners; ++i) {
+        const double x = 1000.0 * i / (corners - 1), y = 0.001 * std::sin(3.14159265358979 * i / (corners - 1));
+        char point[64];
+        std::snprintf(point, sizeof point, "%s[%.17g, %.17g, 0]", i ? ", " : "", x, y);
+        points += point;
+    }
+    return R"({"format": "quorviz-model/1", "entities": [{"kind": "face", "corners": [)" + points + "]}]}";
+}
+
+// Time in proportion to the slivers and the picture's rows, not to their bounding boxes.
+void BM_ThinFaceLargePicture(benchmark::State& state) {
+    RenderModel(state, ThinFace(static_cast<int>(state.range(0))), 4096, 4096);
+}
+BENCHMARK(BM_ThinFaceLargePicture)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LargePicture(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));

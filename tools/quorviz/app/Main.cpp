@@ -16,7 +16,9 @@ namespace {
 const char* const kModelHelp =
     "Model file (JSON, quorviz-model/1; - reads standard input), or a CAD file (.step, .stp, .iges, .igs, .brep) "
     "drawn as a model of its own. A model file may hold up to 256 MiB, a mesh or CAD file 128 MiB and all of "
-    "them together 512 MiB: larger inputs are refused before they are read";
+    "them together 512 MiB: larger inputs are refused before they are read. Mesh files are STL, OBJ, PLY, OFF, "
+    "glTF or GLB; a model's meshes (CAD files' included) hold at most 4000000 triangles and its entities at "
+    "most 250000 points and vertices";
 const char* const kDeflectionHelp =
     "CAD files: the mesh's linear deflection, in model units (default: 0.001 of the longest side of the model's "
     "box, as viewers choose; at least 0.00001 of it)";
@@ -68,6 +70,17 @@ CLI::Validator NumberCheck(double low, double high, bool open, const std::string
         "");
 }
 
+/// An output path: never empty; `folder` (the demo's) never "-", which names no folder.
+CLI::Validator OutputPath(bool folder) {
+    return CLI::Validator(
+        [folder](std::string& text) -> std::string {
+            if (text.empty()) return "an output path must not be empty";
+            if (folder && text == "-") return "the files go to a folder, not to standard output";
+            return std::string();
+        },
+        "");
+}
+
 /// A command that reads a model file: its MODEL argument, --any-mesh-path and the meshing of
 /// CAD files.
 CLI::App* ModelCommand(CLI::App& app, const char* name, const char* help, std::string& model,
@@ -100,14 +113,17 @@ int main(int argc, char** argv) {
     QuorVizTool::DemoOptions demo;
     CLI::App* demoCommand = app.add_subcommand(
         "demo", "Render the built-in sample model; write DIR/demo.glb, DIR/demo.png and DIR/demo.html");
-    demoCommand->add_option("-o,--output", demo.directory, "Folder for the files (default: out)");
+    demoCommand->add_option("-o,--output", demo.directory, "Folder for the files (default: out)")
+        ->check(OutputPath(true));
 
     QuorVizTool::RenderOptions render;
     std::string renderSize;
     CLI::App* renderCommand = ModelCommand(
         app, "render", "Run pass 1 and one pass after each edit step of a model file", render.model, render.load);
-    renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF");
-    renderCommand->add_option("--png", render.png, "Write a picture of the final scene");
+    renderCommand->add_option("--glb", render.glb, "Write the final scene as binary glTF (- for standard output)")
+        ->check(OutputPath(false));
+    renderCommand->add_option("--png", render.png, "Write a picture of the final scene (- for standard output)")
+        ->check(OutputPath(false));
     renderCommand->add_option("--size", renderSize, "Picture size WIDTHxHEIGHT (default 960x720)")
         ->check(CLI::Validator(SizeCheck(), ""))
         ->type_name("WIDTHxHEIGHT");
@@ -118,7 +134,8 @@ int main(int argc, char** argv) {
     QuorVizTool::ViewOptions view;
     CLI::App* viewCommand = ModelCommand(
         app, "view", "Write one HTML page that shows the model's scenes in a browser, offline", view.model, view.load);
-    viewCommand->add_option("-o,--output", view.page, "The page (default: the model's name with .html, here)");
+    viewCommand->add_option("-o,--output", view.page, "The page (default: the model's name with .html, here)")
+        ->check(OutputPath(false));
 
     QuorVizTool::PickOptions pick;
     std::string pickEntity, pickNode;

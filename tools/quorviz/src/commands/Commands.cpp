@@ -14,6 +14,7 @@
 #include "SceneWalk.h"
 #include "SoftwareRenderer.h"
 #include "ViewPage.h"
+#include "ViewPasses.h"
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,15 +23,16 @@ namespace QuorVizTool {
 
 namespace {
 
-/// Runs a command, turning the tool's failures into one line on `err` and an exit status.
+/// Runs a command, turning the tool's failures into one line on `err`, "quorviz: " and what
+/// went wrong, and an exit status.
 int Guarded(std::ostream& err, const std::function<int()>& command) {
     try {
         return command();
     } catch (const InputError& error) {
-        err << error.what() << "\n";
+        err << "quorviz: " << error.what() << "\n";
         return 2;
     } catch (const OutputError& error) {
-        err << error.what() << "\n";
+        err << "quorviz: " << error.what() << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
         err << "quorviz: out of memory\n";
@@ -84,14 +86,16 @@ void PrintPasses(RenderSession& session, Lines& out, Progress& progress, bool re
 
 /// Every pass, and the scene after each for the view page.
 std::vector<ViewScene> CaptureViews(RenderSession& session, Lines& out, Progress& progress) {
-    std::vector<ViewScene> scenes;
+    ViewPasses scenes;
     PrintPasses(session, out, progress, false, [&](const PassResult& pass) {
-        const std::string label =
-            "pass " + std::to_string(pass.number) + (pass.rendered ? " (rendered)" : " (skipped)");
-        scenes.push_back(CaptureView(session.Scene(), session.Renderer(), session.Names(), label));
+        std::string label = "pass " + std::to_string(pass.number) + (pass.rendered ? " (rendered)" : " (skipped)");
+        scenes.Add(session.Scene(), session.Renderer(), session.Names(), std::move(label), pass.rendered);
     });
-    return scenes;
+    return scenes.Release();
 }
+
+/// An output path as the lines about written files name it.
+std::string Shown(const std::string& path) { return path == "-" ? "<stdout>" : path; }
 
 /// The outputs of a command, checked before any pass runs; the report of what was written
 /// goes to `text`.
@@ -111,20 +115,21 @@ public:
                std::string page = std::string()) {
         std::string report;
         if (!page_.empty()) {
-            report += "wrote " + page_ + " (" + std::to_string(page.size()) + " bytes)\n";
+            report += "wrote " + Shown(page_) + " (" + std::to_string(page.size()) + " bytes)\n";
             files_.Fill(pageNumber_, std::move(page));
         }
         if (!glb_.empty()) {
             progress.Step("making the GLB");
             std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
-            report += "wrote " + glb_ + " (" + std::to_string(bytes.size()) + " bytes)\n";
+            report += "wrote " + Shown(glb_) + " (" + std::to_string(bytes.size()) + " bytes)\n";
             files_.Fill(glbNumber_, std::move(bytes));
         }
         if (!png_.empty()) {
             progress.Step("drawing the picture");
             files_.Fill(pngNumber_,
                         EncodePng(RenderPicture(session.Scene(), session.Renderer(), size.width, size.height)));
-            report += "wrote " + png_ + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
+            report +=
+                "wrote " + Shown(png_) + " (" + std::to_string(size.width) + "x" + std::to_string(size.height) + ")\n";
         }
         progress.Step("writing the files");
         files_.Commit();

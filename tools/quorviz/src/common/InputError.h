@@ -5,8 +5,8 @@
 
 namespace QuorVizTool {
 
-/// Bad input: a model file, a mesh file or an argument the tool cannot use. `what()` is the
-/// one line the tool prints; the tool exits with status 2 and writes nothing.
+/// Bad input: a model file, a mesh file or an argument the tool cannot use. The tool prints
+/// "quorviz: " and `what()` as one line, exits with status 2 and writes nothing.
 class InputError : public std::runtime_error {
 public:
     /// `line` is made printable (see PrintableLine).
@@ -22,7 +22,8 @@ public:
     static InputError InFile(const std::string& file, const std::string& message);
 };
 
-/// A failure while producing output (a file that cannot be written); the tool exits with status 1.
+/// A failure while producing output (a file that cannot be written); the tool prints
+/// "quorviz: " and `what()`, and exits with status 1.
 class OutputError : public std::runtime_error {
 public:
     /// `line` is made printable (see PrintableLine).

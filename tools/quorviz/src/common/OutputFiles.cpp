@@ -3,6 +3,7 @@
 #include "TemporaryFiles.h"
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -37,7 +38,7 @@ Target Resolve(const std::string& path) {
         target.way = Way::StandardOutput;
         return target;
     }
-    if (path.empty()) Refuse(path, "no file name");
+    if (path.empty()) throw InputError("an output path is empty");
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
         if (errno != ENOENT) Refuse(path, std::strerror(errno));
@@ -66,11 +67,18 @@ Target Resolve(const std::string& path) {
     Refuse(path, "is a socket: give a file, a character device or a FIFO");
 }
 
+/// `file` made absolute, its links followed as far as they exist, and free of "." and "..".
+std::filesystem::path Normal(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    if (error) return std::filesystem::path(file).lexically_normal();
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).lexically_normal();
+}
+
 bool SameFile(const Target& a, const Target& b) {
-    if (a.exists != b.exists) return false;
-    if (a.exists) return a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino;
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(a.file, ignored) == std::filesystem::weakly_canonical(b.file, ignored);
+    if (a.exists && b.exists) return a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino;
+    return Normal(a.file) == Normal(b.file);
 }
 
 void WriteAll(int fd, const std::string& bytes, const std::string& path) {
@@ -108,6 +116,28 @@ private:
     int fd_;
 };
 
+/// Removes what runs that are gone (ended by SIGKILL, which no handler sees) left in `folder`
+/// of the temporary files of `base`: ".BASE.tmpPID-N" whose PID names no process.
+void RemoveStale(const std::filesystem::path& folder, const std::string& base) {
+    const std::string prefix = "." + base + ".tmp";
+    if (prefix.size() + 24 > NAME_MAX) return; // shortened names are left alone
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlink(entry->path().c_str());
+    }
+}
+
 /// A temporary file beside `target.file`, registered for removal on a signal, removed when
 /// the scope ends unless it was renamed into place.
 class Temporary {
@@ -115,6 +145,7 @@ public:
     explicit Temporary(const Target& target) : target_(target.file) {
         const std::filesystem::path file(target.file);
         const std::string base = file.filename().string();
+        RemoveStale(file.parent_path(), base);
         for (int attempt = 0; attempt < 100; ++attempt) {
             // ".NAME.tmpPID-N", NAME shortened where the whole would exceed the longest name.
             const std::string suffix = ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
@@ -185,7 +216,8 @@ std::size_t OutputFiles::Plan(const std::string& path) {
         }
     }
     for (const Pending& file : files_) {
-        if (file.path != "-" && SameFile(Resolve(file.path), target)) Refuse(path, "it is also " + Quoted(file.path));
+        if (file.path != "-" && SameFile(Resolve(file.path), target))
+            Refuse(path, "it names the same file as the other output " + Quoted(file.path));
     }
     files_.push_back({path, std::string()});
     return files_.size() - 1;

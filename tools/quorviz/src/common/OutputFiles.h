@@ -14,10 +14,14 @@ namespace QuorVizTool {
 ///   and renamed over it, keeping the permissions of the file it replaces;
 /// - a character device or a FIFO: written directly (a FIFO waits for its reader);
 /// - anything else (a folder, a block device, a socket, a link to nothing) is refused, and so
-///   is a path that names one of the command's input files or another output.
+///   is a path that names one of the command's input files or another output (compared as
+///   files where both exist, else as absolute paths free of links, "." and "..");
+/// - an empty path is bad input (InputError).
 /// Commit writes the temporary files first, then the direct outputs, and renames the
-/// temporary files into place only when all of them are complete; SIGINT and SIGTERM remove
-/// the temporary files. Not thread-safe.
+/// temporary files into place only when all of them are complete; SIGINT, SIGTERM, SIGHUP,
+/// SIGQUIT and SIGPIPE remove the temporary files, and a temporary file of a target that a
+/// process which is gone left behind is removed when the target is next written. Not
+/// thread-safe.
 class OutputFiles {
 public:
     /// `inputs`: the files the command read, which no output may name.

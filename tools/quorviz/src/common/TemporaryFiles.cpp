@@ -10,7 +10,7 @@ namespace QuorVizTool {
 namespace {
 
 constexpr int kSlots = 16;
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 /// A slot is written while `used` is 0 and read by the handler only while it is 1.
 struct Slot {

@@ -2,7 +2,8 @@
 
 namespace QuorVizTool {
 
-/// Temporary files that SIGINT, SIGTERM and running out of memory must not leave behind. While a path is registered,
+/// Temporary files that SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and running out of memory must
+/// not leave behind. While a path is registered,
 /// a signal handler (installed by the first registration, async-signal-safe) unlinks every
 /// registered path, then lets the signal end the process as it would have. Registration and
 /// release are for one thread at a time; a handful of paths at once.

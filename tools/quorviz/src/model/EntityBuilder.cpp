@@ -24,6 +24,43 @@ std::vector<QELposition> Positions(const std::vector<Vec3>& points) {
     return out;
 }
 
+/// Why the kernel refuses a planar face of `corners`, in the terms of its contract: at least
+/// three corners, neighbours (the last and the first too) apart, enclosing an area (not on one
+/// line, no sides crossing to cancel it), in one plane.
+std::string FaceCornerProblem(const std::vector<QELposition>& corners) {
+    const std::size_t n = corners.size();
+    if (n < 3) return "a face needs at least three corners";
+    double perimeter = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double side = (corners[(i + 1) % n] - corners[i]).len();
+        if (side <= QELresabs) {
+            return "corner " + std::to_string((i + 1) % n) + " repeats corner " + std::to_string(i) +
+                   " (neighbouring corners, the last and the first too, must differ)";
+        }
+        perimeter += side;
+    }
+    // Newell's normal: its length is twice the area the corners enclose.
+    QELvector normal;
+    for (std::size_t i = 0; i < n; ++i) {
+        const QELposition &p = corners[i], &q = corners[(i + 1) % n];
+        normal = normal + QELvector((p.y() - q.y()) * (p.z() + q.z()), (p.z() - q.z()) * (p.x() + q.x()),
+                                    (p.x() - q.x()) * (p.y() + q.y()));
+    }
+    if (normal.len() > QELresabs * perimeter) return "its corners do not lie in one plane";
+    // No area: on one line, or sides that cross so that their areas cancel (a bow tie).
+    std::size_t far = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((corners[i] - corners[0]).len() > (corners[far] - corners[0]).len()) far = i;
+    }
+    const QELvector axis = corners[far] - corners[0];
+    for (const QELposition& p : corners) {
+        if ((axis * (p - corners[0])).len() > QELresabs * perimeter * axis.len()) {
+            return "its sides cross so that it encloses no area";
+        }
+    }
+    return "its corners lie on one line";
+}
+
 /// The bare geometry of `data`, made by the construction API.
 ENTITY* MakeGeometry(const EntityData& data) {
     const std::string what = std::string("the kernel cannot make this ") + KindName(data.kind);
@@ -81,7 +118,12 @@ ENTITY* MakeGeometry(const EntityData& data) {
     }
     case EntityKind::Face: {
         FACE* face = nullptr;
-        Check(api_make_free_planar_face(Positions(data.points), face), what);
+        const std::vector<QELposition> corners = Positions(data.points);
+        const outcome result = api_make_free_planar_face(corners, face);
+        if (!result.ok() && result.error_number() == QUOR_BAD_ARGUMENT) {
+            throw KernelRefusal(what + ": " + FaceCornerProblem(corners));
+        }
+        Check(result, what);
         return face;
     }
     case EntityKind::Collection: {

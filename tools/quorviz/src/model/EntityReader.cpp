@@ -2,6 +2,7 @@
 #include "InputError.h"
 #include "MeshFile.h"
 #include "MeshFolder.h"
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -330,8 +331,11 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
     if (const JsonObject::Field name = object.Take("name")) {
         data.name = reader.String(*name.value, name.pointer);
         if (!IsValidName(data.name)) {
-            reader.Fail(name.pointer,
-                        "a name is 1 to 64 letters, digits, \"_\" or \"-\", starting with a letter or \"_\"");
+            const bool ascii = std::all_of(data.name.begin(), data.name.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            reader.Fail(name.pointer, std::string(ascii ? "" : "names must be ASCII: ") +
+                                          "a name is 1 to 64 letters, digits, \"_\" or \"-\", starting with a "
+                                          "letter or \"_\"");
         }
     }
     // Before the file is read: an id cannot be given to the many bodies of a CAD file.

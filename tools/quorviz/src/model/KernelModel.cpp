@@ -79,6 +79,11 @@ ENTITY* KernelModel::Find(const std::string& name) const {
     return found == names_.end() ? nullptr : found->second;
 }
 
+const std::string* KernelModel::DeletedBy(const std::string& name) const {
+    const auto found = deleted_.find(name);
+    return found == deleted_.end() ? nullptr : &found->second;
+}
+
 ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     for (int i = 0; i < owned_.count(); ++i) {
         ENTITY* entity = owned_[i];
@@ -113,7 +118,10 @@ void KernelModel::Keep(ENTITY* entity, const std::string& name) {
     } else {
         list_.add(entity);
     }
-    if (!name.empty()) names_[name] = entity;
+    if (!name.empty()) {
+        names_[name] = entity;
+        deleted_.erase(name);
+    }
 }
 
 void KernelModel::RefuseTakenTag(std::uint64_t tag, const EditOp& op) const {
@@ -160,6 +168,7 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
+        deleted_[op.target] = op.path;
         steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);
         if (!result.ok())

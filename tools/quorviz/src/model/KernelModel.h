@@ -45,6 +45,9 @@ public:
 
     /// The live entity of a name, or null.
     ENTITY* Find(const std::string& name) const;
+    /// The JSON pointer of the edit operation that deleted the entity of `name` (and no later
+    /// one made again), or null.
+    const std::string* DeletedBy(const std::string& name) const;
     /// The live top-level entity whose scene tag is `tag`, or null.
     ENTITY* FindTag(std::uint64_t tag) const;
     /// Live named entities by name.
@@ -80,6 +83,7 @@ private:
     ENTITY_LIST list_;  ///< the list source's entities
     ENTITY_LIST owned_; ///< every live top-level entity made here
     std::map<std::string, ENTITY*> names_;
+    std::map<std::string, std::string> deleted_; ///< name -> the operation that deleted it
     /// The tags an added entity may clash with: live explicit ids, and the tags of entities
     /// without an id that edit steps added (those made at load are checked at load).
     std::map<std::uint64_t, std::string> steppedTags_;

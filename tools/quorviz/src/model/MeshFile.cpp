@@ -1,5 +1,7 @@
 #include "MeshFile.h"
+#include "GltfChecks.h"
 #include "MeshHeaders.h"
+#include "MeshLimits.h"
 #include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/MemoryIOWrapper.h>
@@ -44,16 +46,26 @@ private:
     const RelatedFiles& related_;
 };
 
-/// Appends the triangles of every mesh below `node`, placed by the accumulated transform.
-void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent,
-                   std::vector<facet_face_data>& out) {
+/// The face meshes read so far, and their triangles.
+struct Collected {
+    std::vector<facet_face_data> faces;
+    std::size_t triangles = 0;
+};
+
+/// Appends the triangles of every mesh below `node`, placed by the accumulated transform. The
+/// node tree is as deep as the file's (a glTF file's is bounded before it is read; the other
+/// formats give one level).
+void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, Collected& out) {
     const aiMatrix4x4 transform = parent * node.mTransformation;
     for (unsigned m = 0; m < node.mNumMeshes; ++m) {
         const aiMesh& mesh = *scene.mMeshes[node.mMeshes[m]];
         facet_face_data face;
+        if (out.triangles + mesh.mNumFaces > MeshLimits::kTriangles)
+            throw MeshFileError("holds more than " + std::to_string(MeshLimits::kTriangles) + " triangles");
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             const aiFace& polygon = mesh.mFaces[f];
             if (polygon.mNumIndices != 3) continue;
+            ++out.triangles;
             for (unsigned k = 0; k < 3; ++k)
                 face.triangles.push_back(static_cast<int>(polygon.mIndices[k]));
         }
@@ -67,7 +79,7 @@ void CollectMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& 
                 face.coordinates.push_back(c);
             }
         }
-        out.push_back(std::move(face));
+        out.faces.push_back(std::move(face));
     }
     for (unsigned c = 0; c < node.mNumChildren; ++c)
         CollectMeshes(scene, *node.mChildren[c], transform, out);
@@ -87,6 +99,10 @@ void CheckFaces(const aiScene& scene) {
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             const aiFace& face = mesh.mFaces[f];
             if (face.mNumIndices == 0 || !face.mIndices) throw MeshFileError(kInconsistent);
+            if (face.mNumIndices > MeshLimits::kPolygonCorners) {
+                throw MeshFileError("holds a polygon of " + std::to_string(face.mNumIndices) + " corners, more than " +
+                                    std::to_string(MeshLimits::kPolygonCorners));
+            }
             for (unsigned k = 0; k < face.mNumIndices; ++k) {
                 if (face.mIndices[k] >= mesh.mNumVertices) throw MeshFileError(kInconsistent);
             }
@@ -114,7 +130,9 @@ std::string RefusalReason(const std::string& libraryMessage, const std::string& 
 std::vector<facet_face_data> ReadMeshBytes(const std::string& bytes, const std::string& name,
                                            const RelatedFiles& related) {
     if (bytes.empty()) throw MeshFileError("is empty");
-    CheckMeshHeader(bytes, name);
+    const MeshFormat format = DetectMeshFormat(bytes, name);
+    CheckMeshHeader(bytes, format);
+    if (format == MeshFormat::Gltf || format == MeshFormat::Glb) CheckGltf(bytes, format, name, related);
     Assimp::Importer importer;
     importer.SetIOHandler(new BoundedFiles(name, bytes, related));
     // Only positions matter: dropping the rest lets vertices that share a position be joined.
@@ -132,10 +150,10 @@ std::vector<facet_face_data> ReadMeshBytes(const std::string& bytes, const std::
                                              aiProcess_JoinIdenticalVertices | aiProcess_SortByPType);
     }
     if (!scene || !scene->mRootNode) throw MeshFileError(RefusalReason(importer.GetErrorString(), name));
-    std::vector<facet_face_data> faces;
-    CollectMeshes(*scene, *scene->mRootNode, aiMatrix4x4(), faces);
-    if (faces.empty()) throw MeshFileError("holds no triangles");
-    return faces;
+    Collected collected;
+    CollectMeshes(*scene, *scene->mRootNode, aiMatrix4x4(), collected);
+    if (collected.faces.empty()) throw MeshFileError("holds no triangles");
+    return std::move(collected.faces);
 }
 
 } // namespace QuorVizTool

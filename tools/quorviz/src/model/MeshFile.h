@@ -18,12 +18,13 @@ public:
 /// buffers), by the path the mesh library asks for; nullptr when it may not or cannot be read.
 using RelatedFiles = std::function<const std::string*(const std::string& path)>;
 
-/// Reads every triangle mesh of a mesh file held in `bytes` (STL, OBJ, PLY and the other
-/// formats the mesh library knows; `name`'s extension helps pick the format): one face mesh
-/// per mesh placed in the file's node tree, with the node transforms applied and only
-/// positions kept. Points and lines are dropped; a file without triangles, or with
-/// coordinates that are not finite or lie beyond +-1e9, is an error. Declared counts are
-/// checked against the size of the file first (CheckMeshHeader), and the library's
+/// Reads every triangle mesh of a mesh file held in `bytes` (STL, OBJ, PLY, OFF, glTF or GLB,
+/// by `name`'s extension and the content, DetectMeshFormat): one face mesh per mesh placed in
+/// the file's node tree, with the node transforms applied and only positions kept. Points and
+/// lines are dropped; a file without triangles, with more than MeshLimits::kTriangles, with a
+/// polygon of more than MeshLimits::kPolygonCorners corners, or with coordinates that are not
+/// finite or lie beyond +-1e9, is an error. Declared counts are checked against the size of
+/// the file first (CheckMeshHeader, CheckGltf), and the library's
 /// validation of what it read (indices within the vertices, faces consistent with their
 /// kinds) runs before any processing of it. The library reads nothing but `bytes` and what
 /// `related` serves. Throws MeshFileError.

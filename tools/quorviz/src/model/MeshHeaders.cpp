@@ -1,5 +1,6 @@
 #include "MeshHeaders.h"
 #include "MeshFile.h"
+#include "MeshLimits.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -37,6 +38,15 @@ int ScalarSize(const std::string& type) {
     return 0;
 }
 
+/// Refuses a file that holds at least `triangles` when those are more than a model may hold,
+/// before the mesh library reads them all.
+void CheckTriangles(const char* format, std::uint64_t triangles) {
+    if (triangles > MeshLimits::kTriangles) {
+        throw MeshFileError(std::string("the ") + format + " file holds more than " +
+                            std::to_string(MeshLimits::kTriangles) + " triangles");
+    }
+}
+
 std::string CountMessage(const char* format, std::uint64_t count, std::size_t bytes) {
     return std::string("the ") + format + " header declares " + std::to_string(count) + " elements, more than the " +
            std::to_string(bytes) + " bytes after it can hold";
@@ -48,28 +58,11 @@ struct Property {
 };
 
 struct Element {
+    std::string name;
     std::uint64_t count = 0;
     std::uint64_t binaryBytes = 0; ///< the least one element takes in a binary file
     std::vector<Property> properties;
 };
-
-/// The next word of `bytes` from `at`, skipping white space and "#" comments.
-std::string NextWord(const std::string& bytes, std::size_t& at, bool comments = true) {
-    for (;;) {
-        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
-            ++at;
-        if (comments && at < bytes.size() && bytes[at] == '#') {
-            while (at < bytes.size() && bytes[at] != '\n')
-                ++at;
-            continue;
-        }
-        break;
-    }
-    const std::size_t start = at;
-    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
-        ++at;
-    return bytes.substr(start, at - start);
-}
 
 /// Whether `word` is a decimal number: an optional sign, digits with an optional point (or a
 /// point and digits), an optional exponent.
@@ -104,10 +97,10 @@ void CheckAsciiBody(const std::string& bytes, std::size_t at, const std::vector<
         for (std::uint64_t n = 0; n < element.count; ++n) {
             for (const Property& property : element.properties) {
                 std::uint64_t values = 1;
-                if (property.countSize > 0 && !ParseCount(NextWord(bytes, at, false), values))
+                if (property.countSize > 0 && !ParseCount(NextMeshWord(bytes, at, false), values))
                     throw MeshFileError("the PLY file holds a list whose length is not a count");
                 for (std::uint64_t v = 0; v < values; ++v) {
-                    const std::string word = NextWord(bytes, at, false);
+                    const std::string word = NextMeshWord(bytes, at, false);
                     if (word.empty()) throw MeshFileError(kShortBody);
                     if (!IsNumber(word)) throw MeshFileError("the PLY file holds a value that is not a number");
                 }
@@ -174,6 +167,7 @@ void CheckPly(const std::string& bytes) {
         } else if (keyword == "element") {
             Element element;
             good = rest.size() == 2 && ParseCount(rest[1], element.count);
+            if (good) element.name = rest[0];
             elements.push_back(element);
         } else if (keyword == "property" && !elements.empty()) {
             Element& element = elements.back();
@@ -195,6 +189,7 @@ void CheckPly(const std::string& bytes) {
         // An ASCII value takes at least a digit and a separator.
         const std::uint64_t least = ascii ? 2 * element.properties.size() : element.binaryBytes;
         if (least > 0 && element.count > body / least) throw MeshFileError(CountMessage("PLY", element.count, body));
+        if (element.name == "face") CheckTriangles("PLY", element.count);
     }
     // The library's readers of a PLY body stop badly on values it lacks or cannot read.
     if (ascii) {
@@ -230,30 +225,78 @@ void CheckOff(const std::string& bytes) {
     // A vertex takes at least three digits and separators, a face at least one.
     if (vertices > body / 6) throw MeshFileError(CountMessage("OFF", vertices, body));
     if (faces > body / 2) throw MeshFileError(CountMessage("OFF", faces, body));
+    CheckTriangles("OFF", faces);
 }
 
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+void CheckObj(const std::string& bytes) {
+    std::size_t objects = 0;
+    std::uint64_t triangles = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t word = at;
+        while (word < end && (bytes[word] == ' ' || bytes[word] == '\t'))
+            ++word;
+        const bool named = end - word >= 2 && (bytes[word] == 'o' || bytes[word] == 'g') &&
+                           std::isspace(static_cast<unsigned char>(bytes[word + 1]));
+        if (named && ++objects > MeshLimits::kObjObjects) {
+            throw MeshFileError("the OBJ file names more than " + std::to_string(MeshLimits::kObjObjects) +
+                                " objects and groups");
+        }
+        if (end - word >= 2 && bytes[word] == 'f' && std::isspace(static_cast<unsigned char>(bytes[word + 1]))) {
+            // A polygon of N corners gives N - 2 triangles.
+            std::uint64_t corners = 0;
+            for (std::size_t i = word + 1; i < end;) {
+                while (i < end && std::isspace(static_cast<unsigned char>(bytes[i])))
+                    ++i;
+                if (i < end) ++corners;
+                while (i < end && !std::isspace(static_cast<unsigned char>(bytes[i])))
+                    ++i;
+            }
+            triangles += corners > 2 ? corners - 2 : 0;
+        }
+        at = end + 1;
     }
-    return true;
+    CheckTriangles("OBJ", triangles);
 }
 
 } // namespace
 
-void CheckMeshHeader(const std::string& bytes, const std::string& name) {
-    // The mesh library reads a file as PLY by its name, or by a start of "ply" whatever follows
-    // ("ply#" too, on which it then reads without end).
-    std::size_t at = 0;
-    const std::string first = [&] {
-        std::string word = NextWord(bytes, at);
-        std::transform(word.begin(), word.end(), word.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return word;
-    }();
-    if (EndsWithNoCase(name, ".ply") || first.rfind("ply", 0) == 0) CheckPly(bytes);
-    if (EndsWithNoCase(name, ".off") || first.find("off") != std::string::npos) CheckOff(bytes);
+std::string NextMeshWord(const std::string& bytes, std::size_t& at, bool comments) {
+    for (;;) {
+        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
+            ++at;
+        if (comments && at < bytes.size() && bytes[at] == '#') {
+            while (at < bytes.size() && bytes[at] != '\n')
+                ++at;
+            continue;
+        }
+        break;
+    }
+    const std::size_t start = at;
+    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
+        ++at;
+    return bytes.substr(start, at - start);
+}
+
+void CheckBinaryStl(const std::string& bytes) {
+    if (bytes.size() < 84)
+        throw MeshFileError("an STL file starts with \"solid\" or is a binary STL of 84 bytes and more");
+    std::uint64_t triangles = 0;
+    for (int k = 3; k >= 0; --k)
+        triangles = (triangles << 8) | static_cast<unsigned char>(bytes[80 + static_cast<std::size_t>(k)]);
+    const std::size_t body = bytes.size() - 84;
+    if (triangles > body / 50) throw MeshFileError(CountMessage("binary STL", triangles, body));
+    if (triangles * 50 != body) {
+        throw MeshFileError("the binary STL header declares " + std::to_string(triangles) + " triangles, which take " +
+                            std::to_string(triangles * 50) + " bytes after it, not " + std::to_string(body));
+    }
+}
+
+void CheckMeshHeader(const std::string& bytes, MeshFormat format) {
+    if (format == MeshFormat::Ply) CheckPly(bytes);
+    if (format == MeshFormat::Off) CheckOff(bytes);
+    if (format == MeshFormat::Obj) CheckObj(bytes);
 }
 
 } // namespace QuorVizTool

@@ -5,6 +5,7 @@
 #include "JsonDocument.h"
 #include "JsonValues.h"
 #include "MeshFile.h"
+#include "MeshLimits.h"
 #include "Placement.h"
 #include <cstdio>
 #include <filesystem>
@@ -127,6 +128,30 @@ struct Identities {
     }
 };
 
+/// What the entities of a model hold together, in the model and added by its edits, held
+/// within the limits: triangles of meshes (MeshLimits::kTriangles) and points and vertices
+/// (kModelPointLimit).
+class ModelSize {
+public:
+    void Count(const JsonReader& reader, const EntityData& data) {
+        if (data.meshFaces) {
+            for (const facet_face_data& face : *data.meshFaces)
+                triangles_ += face.triangles.size() / 3;
+            if (triangles_ > MeshLimits::kTriangles) {
+                reader.Fail(data.path, "the model's meshes would hold more than " +
+                                           std::to_string(MeshLimits::kTriangles) + " triangles");
+            }
+        }
+        if ((data.kind == EntityKind::Point || data.kind == EntityKind::Vertex) && ++points_ > kModelPointLimit) {
+            reader.Fail(data.path,
+                        "the model would hold more than " + std::to_string(kModelPointLimit) + " points and vertices");
+        }
+    }
+
+private:
+    std::size_t triangles_ = 0, points_ = 0;
+};
+
 /// Every field name that a model file may use somewhere (the loader's and the entity
 /// reader's); fields of other names are not built when the file is parsed, only rejected.
 bool IsModelField(const std::string& name) {
@@ -189,7 +214,7 @@ const OpName kOps[] = {{"color", EditKind::Color},   {"transparency", EditKind::
                        {"delete", EditKind::Delete}, {"add", EditKind::Add}};
 
 EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& pointer, MeshFolder& meshes,
-              Identities& identities) {
+              Identities& identities, ModelSize& size) {
     NameTable& names = identities.names;
     JsonObject object(reader, value, pointer);
     EditOp op;
@@ -207,6 +232,7 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
         const JsonObject::Field entity = object.Require("entity");
         auto data = std::make_shared<EntityData>(ReadEntity(reader, *entity.value, entity.pointer, meshes));
         identities.Define(reader, *data);
+        size.Count(reader, *data);
         names.CheckMembers(reader, *data);
         op.entity = std::move(data);
     } else {
@@ -246,8 +272,9 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
 /// The warning about a CAD file of `entity` that was read only in part, if any.
 void WarnOfSkipped(const ModelData& model, const EntityData& entity, std::vector<std::string>& warnings) {
     if (!entity.cad || entity.cad->skipped.empty()) return;
-    warnings.push_back(model.file + ": " + JsonPointerChild(entity.path, "file") + ": warning: CAD file " +
-                       Quoted(entity.cadFile) + " read in part (" + entity.cad->skipped + "): drawing what was read");
+    warnings.push_back("quorviz: warning: " + model.file + ": " + JsonPointerChild(entity.path, "file") +
+                       ": CAD file " + Quoted(entity.cadFile) + " read in part (" + entity.cad->skipped +
+                       "): drawing what was read");
 }
 
 /// A CAD file as a model of its own: one "cad" entity, no name, no edits.
@@ -267,7 +294,8 @@ ModelData LoadCadFile(const std::string& path, const LoadOptions& options) {
         throw InputError::InFile(path, error.what());
     }
     if (!entity.cad->skipped.empty())
-        model.warnings.push_back(path + ": warning: read in part (" + entity.cad->skipped + "): drawing what was read");
+        model.warnings.push_back("quorviz: warning: " + path + ": read in part (" + entity.cad->skipped +
+                                 "): drawing what was read");
     model.entities.push_back(std::move(entity));
     return model;
 }
@@ -305,11 +333,13 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
     root.RejectUnknown();
 
     Identities identities;
+    ModelSize size;
     const NameTable& names = identities.names;
     const Json& list = reader.Array(*entities.value, entities.pointer);
     for (std::size_t i = 0; i < list.size(); ++i) {
         model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), meshes));
         identities.Define(reader, model.entities.back());
+        size.Count(reader, model.entities.back());
         WarnOfSkipped(model, model.entities.back(), model.warnings);
     }
     for (const EntityData& data : model.entities)
@@ -322,7 +352,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
             const Json& ops = reader.Array(steps[s], stepPointer);
             EditStep step;
             for (std::size_t o = 0; o < ops.size(); ++o) {
-                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, identities));
+                step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, identities, size));
                 if (step.back().entity) WarnOfSkipped(model, *step.back().entity, model.warnings);
             }
             model.edits.push_back(std::move(step));

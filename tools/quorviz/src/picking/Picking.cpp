@@ -45,8 +45,10 @@ QELVizCore::EntityType ParseKind(const std::string& kind) {
 
 ENTITY* Named(const KernelModel& model, const std::string& name) {
     ENTITY* entity = model.Find(name);
-    if (!entity) Fail("no entity named " + Quoted(name));
-    return entity;
+    if (entity) return entity;
+    if (const std::string* deletion = model.DeletedBy(name))
+        Fail("no entity named " + Quoted(name) + " (deleted by the edit at " + *deletion + ")");
+    Fail("no entity named " + Quoted(name));
 }
 
 /// A tag from a number or a name.

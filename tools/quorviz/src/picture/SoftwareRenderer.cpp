@@ -2,6 +2,7 @@
 #include "IsometricCamera.h"
 #include "SceneWalk.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -175,9 +176,21 @@ public:
         const int y1 = ClampedInt(std::ceil(std::max({a.at.y, b.at.y, c.at.y})), top_ - 1, bottom_ - 1);
         if (x0 > x1 || y0 > y1) return;
         const DepthPlane plane = PlaneOf(a, b, c, area);
+        Spans spans;
         for (int ty = (y0 - top_) / kTile; ty <= (y1 - top_) / kTile; ++ty) {
             const int sy0 = std::max(y0, top_ + ty * kTile), sy1 = std::min(y1, top_ + ty * kTile + kTile - 1);
-            for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) {
+            // Only the tiles the rows' spans reach: a long thin triangle crosses few of those
+            // its bounding box holds.
+            int reach0 = x1 + 1, reach1 = x0 - 1;
+            for (int y = sy0; y <= sy1; ++y) {
+                Span& span = spans[static_cast<std::size_t>(y - sy0)];
+                span = RowSpan(a, b, c, y, x0, x1);
+                if (span.from > span.to) continue;
+                reach0 = std::min(reach0, span.from);
+                reach1 = std::max(reach1, span.to);
+            }
+            if (reach0 > reach1) continue;
+            for (int tx = reach0 / kTile; tx <= reach1 / kTile; ++tx) {
                 const int sx0 = std::max(x0, tx * kTile), sx1 = std::min(x1, tx * kTile + kTile - 1);
                 TileBound& bound = tileBound_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) +
                                               static_cast<std::size_t>(tx)];
@@ -187,7 +200,7 @@ public:
                     const double margin = 1e-6 * (std::fabs(range.first) + std::fabs(range.second)) + 1e-12;
                     if ((plane - bound.plane).Range(sx0, sy0, sx1, sy1).first >= margin) continue;
                 }
-                const bool covered = DrawTile(a, b, c, area, t, lighting, opaque, sx0, sy0, sx1, sy1) &&
+                const bool covered = DrawTile(a, b, c, area, t, lighting, opaque, spans, sx0, sy0, sx1, sy1) &&
                                      sx1 - sx0 == kTile - 1 && sy1 - sy0 == kTile - 1;
                 // Every sample of a tile the triangle covers lies now at or before its plane; the
                 // tile keeps whichever of its planes lies nearer there.
@@ -272,13 +285,50 @@ private:
         return dy > 0.0 || (dy == 0.0 && dx < 0.0);
     }
 
-    /// Draws the samples of one tile's rectangle; returns whether the triangle covers all of
-    /// them. The depth test comes before any shading.
+    /// The samples of one row that may lie inside a triangle, from `from` to `to` (none when
+    /// from > to).
+    struct Span {
+        int from = 0, to = -1;
+    };
+    /// The spans of the rows of one row of tiles, from its first row.
+    using Spans = std::array<Span, kTile>;
+
+    /// The samples of row `y` within [low, high] that can lie inside the triangle a, b, c
+    /// (counter-clockwise): those on the inner side of each edge's line, widened by a sample
+    /// each way so that rounding never leaves out one that Inside takes.
+    static Span RowSpan(const Corner& a, const Corner& b, const Corner& c, int y, int low, int high) {
+        const double py = y + 0.5;
+        double left = low, right = high;
+        const auto clip = [&](const IsometricCamera::Projected& from, const IsometricCamera::Projected& to) {
+            // EdgeFunction(from, to, px, py) = slope * (px - from.x) + rise, inside where >= 0.
+            const double slope = -(to.y - from.y), rise = (to.x - from.x) * (py - from.y);
+            if (slope == 0.0) {
+                if (rise < 0.0) left = high + 1.0;
+                return;
+            }
+            const double edge = from.x - rise / slope - 0.5; // the sample x where the line crosses
+            if (slope > 0.0) {
+                left = std::max(left, edge - 1.0);
+            } else {
+                right = std::min(right, edge + 1.0);
+            }
+        };
+        clip(b.at, c.at);
+        clip(c.at, a.at);
+        clip(a.at, b.at);
+        return Span{ClampedInt(std::ceil(left), low, high + 1), ClampedInt(std::floor(right), low - 1, high)};
+    }
+
+    /// Draws the samples of one tile's rectangle that the rows' `spans` hold; returns whether
+    /// the triangle covers all of the rectangle. The depth test comes before any shading.
     bool DrawTile(const Corner& a, const Corner& b, const Corner& c, double area, const Triangle& t,
-                  const Lighting& lighting, bool opaque, int sx0, int sy0, int sx1, int sy1) {
+                  const Lighting& lighting, bool opaque, const Spans& spans, int sx0, int sy0, int sx1, int sy1) {
         bool covered = true;
         for (int y = sy0; y <= sy1; ++y) {
-            for (int x = sx0; x <= sx1; ++x) {
+            const Span& span = spans[static_cast<std::size_t>(y - sy0)];
+            const int from = std::max(sx0, span.from), to = std::min(sx1, span.to);
+            if (from != sx0 || to != sx1) covered = false;
+            for (int x = from; x <= to; ++x) {
                 const double px = x + 0.5, py = y + 0.5;
                 const double w0 = EdgeFunction(b.at, c.at, px, py);
                 const double w1 = EdgeFunction(c.at, a.at, px, py);

@@ -2,6 +2,8 @@
 #include "GlbExporter.h"
 #include <QELVizCore/Renderer.h>
 #include <QELVizCore/SceneBuilder.h>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace QuorVizTool {
@@ -17,6 +19,8 @@ struct ViewScene {
     /// or a render id; "feature_highlight", per feature of the GLB the number of its set; and
     /// "node_highlight", per outline node's render id the number of its set.
     std::string data;
+    /// The number of the earlier scene this one is the same as; glb and data are then empty.
+    std::optional<std::size_t> same;
 };
 
 /// The scene as it stands after a pass.

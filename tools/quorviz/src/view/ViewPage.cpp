@@ -1,10 +1,9 @@
 #include "ViewPage.h"
+#include "Files.h"
 #include "InputError.h"
 #include "JsonText.h"
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace QuorVizTool {
 
@@ -13,16 +12,22 @@ const char* ViewPageTemplate();
 
 namespace {
 
+/// The most one three.js file may hold.
+constexpr std::size_t kScriptLimit = std::size_t(16) << 20;
+
 std::string ReadScript(const std::string& folder, const std::string& name) {
     const std::string path = folder + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || text.str().empty()) {
-        throw OutputError("view: cannot read " + path +
-                          " (three.js release 111; Debian: apt-get install libjs-three, or set QUORVIZ_THREE_DIR)");
+    std::string reason;
+    try {
+        InputFile file(path);
+        std::string text = file.ReadAll(kScriptLimit);
+        if (!text.empty()) return text;
+        reason = "is empty";
+    } catch (const FileReadError& error) {
+        reason = error.what();
     }
-    return text.str();
+    throw OutputError("view: cannot read " + path + ": " + reason +
+                      " (three.js release 111; Debian: apt-get install libjs-three, or set QUORVIZ_THREE_DIR)");
 }
 
 /// `text` with every `from` replaced by `to`.
@@ -78,7 +83,11 @@ std::string WriteViewPage(const std::string& title, const std::vector<ViewScene>
         data += data.size() > 1 ? ",{" : "{";
         data += R"("label":)";
         AppendJsonString(data, scene.label);
-        data += R"(,"data":)" + scene.data + R"(,"glb":")" + Base64(scene.glb) + "\"}";
+        if (scene.same) {
+            data += R"(,"same":)" + std::to_string(*scene.same) + "}";
+        } else {
+            data += R"(,"data":)" + scene.data + R"(,"glb":")" + Base64(scene.glb) + "\"}";
+        }
     }
     data += "]";
     // Each marker is replaced once, in the order they stand, so nothing inserted is searched.

@@ -19,7 +19,8 @@ std::string PageScriptFolder();
 PageScripts LoadPageScripts(const std::string& folder);
 
 /// One self-contained HTML page (no network) that shows `scenes`, the last one first, with a
-/// step control when there are several; `title` heads it.
+/// step control when there are several; `title` heads it. A scene that is the same as an
+/// earlier one is written as that one's number ("same"), which the page resolves.
 std::string WriteViewPage(const std::string& title, const std::vector<ViewScene>& scenes, const PageScripts& scripts);
 
 } // namespace QuorVizTool

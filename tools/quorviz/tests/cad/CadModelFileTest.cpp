@@ -96,7 +96,7 @@ TEST_F(CadModelFileTest, AFileReadInPartIsDrawnWithAWarning) {
     const std::string spoilt = files.Write("spoilt.step", text);
     const Outcome run = RunTool({"render", spoilt}, io);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err.substr(0, run.err.find('(')), spoilt + ": warning: read in part ");
+    EXPECT_EQ(run.err.substr(0, run.err.find('(')), "quorviz: warning: " + spoilt + ": read in part ");
     EXPECT_NE(run.err.find(" entities could not be read): drawing what was read\n"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("pass 1: rendered entities=1 bodies=1 faces=36 "), std::string::npos) << run.out;
 
@@ -105,7 +105,7 @@ TEST_F(CadModelFileTest, AFileReadInPartIsDrawnWithAWarning) {
     const Outcome placed = RunTool({"render", model}, io);
     EXPECT_EQ(placed.status, 0);
     EXPECT_EQ(placed.err.substr(0, placed.err.find('(')),
-              model + ": /entities/0/file: warning: CAD file \"spoilt.step\" read in part ");
+              "quorviz: warning: " + model + ": /entities/0/file: CAD file \"spoilt.step\" read in part ");
 }
 
 TEST_F(CadModelFileTest, APassOverCadBodiesGivesBackWhatItAllocated) {
@@ -124,7 +124,7 @@ TEST_F(CadModelFileTest, AssembliesNestedTooDeepAreRefused) {
     ASSERT_TRUE(WriteNestedAssembly(nested, 10));
     const Outcome refused = RunTool({"render", deep}, io);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, deep + ": nests assemblies more than 64 deep\n");
+    EXPECT_EQ(refused.err, "quorviz: " + deep + ": nests assemblies more than 64 deep\n");
     EXPECT_EQ(refused.out, "");
     // Ten levels are drawn, the screw placed by all ten locations.
     const std::unique_ptr<QuorVizTool::RenderSession> session = RenderCadFile(nested, 0.5, 30);

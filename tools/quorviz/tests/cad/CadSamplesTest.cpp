@@ -77,7 +77,7 @@ protected:
         if (warning.empty()) {
             EXPECT_EQ(run.err, "");
         } else {
-            EXPECT_EQ(run.err, path + ": warning: read in part " + warning + ": drawing what was read\n");
+            EXPECT_EQ(run.err, "quorviz: warning: " + path + ": read in part " + warning + ": drawing what was read\n");
         }
         const PassCounts counts = ParsePassLine(run.out);
         EXPECT_EQ(counts.bodies, reference.bodies);

@@ -2,9 +2,13 @@
 // input is well formed but names nothing), exactly one line on stderr, nothing on stdout and
 // not a single file in the output folder. Models at the very limits of what is accepted
 // render and write both files.
+#include "GltfTexts.h"
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -32,6 +36,29 @@ std::string Model(const std::string& entities, const std::string& edits = "") {
 }
 
 const char* const kBlock = R"({"name": "blk", "kind": "block", "size": [1, 1, 1]})";
+
+/// `count` corners along a shallow arc 1000 long, as JSON.
+std::string ThinArc(int count) {
+    std::string corners;
+    for (int i = 0; i < count; ++i) {
+        char corner[80];
+        std::snprintf(corner, sizeof corner, "%s[%.17g, %.17g, 0]", i ? ", " : "", 1000.0 * i / (count - 1),
+                      0.001 * std::sin(3.14159265358979 * i / (count - 1)));
+        corners += corner;
+    }
+    return corners;
+}
+
+/// An OBJ file of one convex polygon of `corners` corners.
+std::string Polygon(int corners) {
+    std::string obj;
+    for (int v = 0; v < corners; ++v)
+        obj += "v " + std::to_string(v) + " " + std::to_string(v * v) + " 0\n";
+    obj += "f";
+    for (int v = 0; v < corners; ++v)
+        obj += " " + std::to_string(v + 1);
+    return obj + "\n";
+}
 
 /// `count` edit steps, each the one operation `op`.
 std::string Steps(const std::string& op, std::size_t count) {
@@ -80,7 +107,75 @@ protected:
         inputs.Write("vast.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 4294967295\nproperty float x\n"
                                  "property float y\nproperty float z\nend_header\n" +
                                      std::string(36, '\0'));
+        // 4000001 faces of no corners, each a byte: more triangles than a model may hold, at least.
+        const std::string facesHeader = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+                                        "property float y\nproperty float z\nelement face 4000001\n"
+                                        "property list uchar int vertex_indices\nend_header\n";
+        inputs.Write("faces.ply", facesHeader);
+        ASSERT_EQ(::truncate(inputs.File("faces.ply").c_str(), off_t(facesHeader.size() + 36 + 4000001)), 0);
         inputs.Write("vast.stl", std::string(80, ' ') + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(50, '\0'));
+        // 2^31 + 1 triangles take 50 bytes modulo 2^32.
+        inputs.Write("wrap.stl", std::string(80, ' ') + std::string("\x01\0\0\x80", 4) + std::string(50, '\0'));
+        // Formats the tool does not read, and content that is not what the name says.
+        inputs.Write("scene.dae", "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"></COLLADA>\n");
+        // 50 bytes in a format the library reads, declaring 200000000 vertices (2.4 GB in it).
+        inputs.Write("vast.x", "xof 0303txt 0032\nMesh m {\n 200000000;\n 0;0;0;,\n}\n");
+        inputs.Write("ply.stl", plyHeader + "end_header\n" + triangle + "3 0 1 2\n");
+        // glTF node trees that recurse without end, expand without bound, or are too deep.
+        GltfParts parts;
+        parts.nodes = R"([{"children": [0], "mesh": 0}])";
+        inputs.Write("self.gltf", GltfJson(parts));
+        parts.extra = R"(, "extras": )" + Repeat("[", 100) + Repeat("]", 100);
+        inputs.Write("nested.gltf", GltfJson(parts));
+        parts.extra.clear();
+        parts.nodes = "[";
+        for (int n = 0; n < 20; ++n)
+            parts.nodes += R"({"children": [)" + std::to_string(n + 1) + ", " + std::to_string(n + 1) + "]}, ";
+        parts.nodes += R"({"mesh": 0}])";
+        inputs.Write("twice.gltf", GltfJson(parts));
+        parts.nodes = "[";
+        for (int n = 0; n < 300; ++n)
+            parts.nodes += R"({"children": [)" + std::to_string(n + 1) + "]}, ";
+        parts.nodes += R"({"mesh": 0}])";
+        inputs.Write("deep.gltf", GltfJson(parts));
+        const auto replace = [](std::string text, const std::string& from, const std::string& to) {
+            return text.replace(text.find(from), from.size(), to);
+        };
+        // glTF counts beyond the bytes behind them.
+        parts = GltfParts();
+        parts.accessors = R"([{"bufferView": 0, "componentType": 5126, "count": 1000000000, "type": "VEC3"}])";
+        inputs.Write("count.gltf", GltfJson(parts));
+        parts.accessors = R"([{"componentType": 5126, "count": 4000000000, "type": "VEC3"}])";
+        inputs.Write("viewless.gltf", GltfJson(parts));
+        parts = GltfParts();
+        parts.extra = R"(, "extensionsUsed": ["KHR_draco_mesh_compression"])";
+        inputs.Write("draco.gltf", GltfJson(parts));
+        parts.extra = R"(, "scene": 1)";
+        inputs.Write("scene.gltf", replace(GltfJson(parts), R"("scene": 0, )", ""));
+        std::string glb = Glb(GltfJson(GltfParts(), true));
+        glb[8] = '\xFF';
+        inputs.Write("length.glb", glb);
+        // 4000001 triangles of one-byte indices in a sparse buffer file.
+        parts = GltfParts();
+        parts.accessors = R"([{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}, )"
+                          R"({"bufferView": 1, "componentType": 5121, "count": 12000003, "type": "SCALAR"}])";
+        parts.meshes = R"([{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}])";
+        parts.buffers = R"([{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" +
+                        std::string(TriangleBase64()) + R"("}, {"byteLength": 12000003, "uri": "indices.bin"}])";
+        parts.bufferViews = R"([{"buffer": 0, "byteLength": 36}, {"buffer": 1, "byteLength": 12000003}])";
+        inputs.Write("many.gltf", GltfJson(parts));
+        inputs.Write("indices.bin", "");
+        ASSERT_EQ(::truncate(inputs.File("indices.bin").c_str(), 12000003), 0);
+        // 2000001 triangles: two of them pass what a model may hold.
+        parts.accessors = replace(parts.accessors, "12000003", "6000003");
+        parts.bufferViews = replace(parts.bufferViews, "12000003", "6000003");
+        parts.buffers = replace(parts.buffers, "12000003", "6000003");
+        inputs.Write("half.gltf", GltfJson(parts));
+        // OBJ polygons and objects that the mesh library handles in quadratic time.
+        inputs.Write("polygon.obj", Polygon(300));
+        // 15749 polygons of 256 corners: 4000246 triangles in 8 MB.
+        inputs.Write("polygons.obj", "v 0 0 0\n" + Repeat("f" + Repeat(" 1", 256) + "\n", 15749));
+        inputs.Write("objects.obj", Repeat("o part\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", 10001));
         // What lies outside the model's folder, and the ways to reach it.
         outside.Write("secret.stl", "solid secret\nendsolid secret\n");
         ASSERT_EQ(::symlink(outside.File("secret.stl").c_str(), inputs.File("link.stl").c_str()), 0);
@@ -93,15 +188,18 @@ protected:
         }
     }
 
-    /// Runs `arguments` (a render gets "--glb OUT/s.glb --png OUT/s.png" first, "OUT" a fresh
-    /// folder) and checks the outcome: `status`, the one line `line` on stderr, nothing
-    /// else anywhere.
+    /// Runs `arguments` (a render gets "--glb OUT/s.glb --png OUT/s.png" first, a view "-o
+    /// OUT/s.html", "OUT" a fresh folder, unless they name outputs of their own) and checks
+    /// the outcome: `status`, the one line `line` on stderr, nothing else anywhere.
     void ExpectRefused(std::vector<std::string> arguments, int status, const std::string& line) {
         const TemporaryFolder output, io;
-        if (!arguments.empty() && arguments[0] == "render") {
+        const bool outputsGiven = std::any_of(arguments.begin(), arguments.end(), [](const std::string& word) {
+            return word == "--glb" || word == "--png" || word == "-o";
+        });
+        if (!outputsGiven && !arguments.empty() && arguments[0] == "render") {
             arguments.insert(arguments.begin() + 1, {"--glb", output.File("s.glb"), "--png", output.File("s.png")});
         }
-        if (!arguments.empty() && arguments[0] == "view")
+        if (!outputsGiven && !arguments.empty() && arguments[0] == "view")
             arguments.insert(arguments.begin() + 1, {"-o", output.File("s.html")});
         const std::vector<std::string> before = inputs.Names();
         const Outcome outcome = RunTool(arguments, io);
@@ -131,6 +229,8 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
     const std::string inconsistent =
         "the mesh library finds it inconsistent (an index beyond the vertices, or fewer elements than declared)";
     const std::string outsideFolder = "lies outside the model file's folder (--any-mesh-path allows that)";
+    const std::string notAFormat =
+        "not in a mesh format the tool reads (a name ending in .stl, .obj, .ply, .off, .gltf or .glb)";
     const Case cases[] = {
         // Syntax.
         {"empty", "",
@@ -206,7 +306,17 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"a tiny top radius", Model(R"({"kind": "cone", "radius": 1, "height": 1, "top_radius": 1e-300})"),
          ": /entities/0/top_radius: must be 0 (pointed) or at least 1e-6"},
         {"collinear face corners", Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [2, 0, 0]]})"),
-         ": /entities/0: the kernel cannot make this face: invalid argument"},
+         ": /entities/0: the kernel cannot make this face: its corners lie on one line"},
+        {"a face whose last corner repeats its first",
+         Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 0]]})"),
+         ": /entities/0: the kernel cannot make this face: corner 0 repeats corner 3 (neighbouring corners, the "
+         "last and the first too, must differ)"},
+        {"a face whose sides cross",
+         Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 1, 0], [1, 0, 0], [0, 1, 0]]})"),
+         ": /entities/0: the kernel cannot make this face: its sides cross so that it encloses no area"},
+        {"a name that is not ASCII", Model(R"({"name": "caf\u00e9", "kind": "block", "size": [1, 1, 1]})"),
+         ": /entities/0/name: names must be ASCII: a name is 1 to 64 letters, digits, \"_\" or \"-\", starting "
+         "with a letter or \"_\""},
         {"moves that scale up without end",
          Model(R"({"name": "b", "kind": "block", "size": [1e9, 1e9, 1e9], "transform": {"scale": 1e6}})",
                Steps(R"({"op": "move", "target": "b", "scale": 10})", 3)),
@@ -286,7 +396,13 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         {"an empty mesh file", Model(R"({"kind": "mesh", "file": "empty.stl"})"),
          ": /entities/0/file: cannot read mesh file \"empty.stl\": is empty"},
         {"text as a mesh", Model(R"({"kind": "mesh", "file": "notes.txt"})"),
-         ": /entities/0/file: cannot read mesh file \"notes.txt\": not in a mesh format the mesh library reads"},
+         ": /entities/0/file: cannot read mesh file \"notes.txt\": " + notAFormat},
+        {"a format the tool does not read", Model(R"({"kind": "mesh", "file": "scene.dae"})"),
+         ": /entities/0/file: cannot read mesh file \"scene.dae\": " + notAFormat},
+        {"a DirectX mesh declaring 200000000 vertices", Model(R"({"kind": "mesh", "file": "vast.x"})"),
+         ": /entities/0/file: cannot read mesh file \"vast.x\": " + notAFormat},
+        {"a PLY named .stl", Model(R"({"kind": "mesh", "file": "ply.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"ply.stl\": its name says STL but its content is not STL"},
         {"a mesh file larger than the limit", Model(R"({"kind": "mesh", "file": "huge.stl"})"),
          ": /entities/0/file: cannot read mesh file \"huge.stl\": is larger than 128 MiB"},
         // Mesh files that would make the mesh library crash, hang or allocate without bound.
@@ -314,7 +430,58 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
          ": /entities/0/file: cannot read mesh file \"vast.ply\": the PLY header declares 4294967295 elements, more "
          "than the 36 bytes after it can hold"},
         {"a binary STL declaring 2^32 - 1 triangles", Model(R"({"kind": "mesh", "file": "vast.stl"})"),
-         ": /entities/0/file: cannot read mesh file \"vast.stl\": the mesh library cannot read it as .stl"},
+         ": /entities/0/file: cannot read mesh file \"vast.stl\": the binary STL header declares 4294967295 "
+         "elements, more than the 50 bytes after it can hold"},
+        {"a binary STL whose size matches its count in 32 bits", Model(R"({"kind": "mesh", "file": "wrap.stl"})"),
+         ": /entities/0/file: cannot read mesh file \"wrap.stl\": the binary STL header declares 2147483649 "
+         "elements, more than the 50 bytes after it can hold"},
+        {"a glTF node that instances itself", Model(R"({"kind": "mesh", "file": "self.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"self.gltf\": the glTF file has node 0 among its own "
+         "ancestors"},
+        {"glTF JSON nested 100 deep", Model(R"({"kind": "mesh", "file": "nested.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"nested.gltf\": the glTF file nests its JSON deeper than 64 "
+         "levels"},
+        {"glTF nodes that list a child twice, 20 deep", Model(R"({"kind": "mesh", "file": "twice.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"twice.gltf\": the glTF file lists node 1 as the child of more "
+         "than one node (a glTF node has one parent at most)"},
+        {"a glTF node chain 300 deep", Model(R"({"kind": "mesh", "file": "deep.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"deep.gltf\": the glTF file nests its nodes deeper than 256 "
+         "levels"},
+        {"a glTF accessor beyond its view", Model(R"({"kind": "mesh", "file": "count.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"count.gltf\": the glTF file declares accessors[0].count "
+         "beyond its buffer view"},
+        {"a glTF accessor of zeros beyond the file", Model(R"({"kind": "mesh", "file": "viewless.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"viewless.gltf\": the glTF file declares accessors[0].count "
+         "beyond what the file holds"},
+        {"a compressed glTF mesh", Model(R"({"kind": "mesh", "file": "draco.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"draco.gltf\": the glTF file uses KHR_draco_mesh_compression, "
+         "which the tool does not read"},
+        {"a glTF default scene that does not exist", Model(R"({"kind": "mesh", "file": "scene.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"scene.gltf\": the glTF file has scene out of range"},
+        {"a GLB whose header's length is not its size", Model(R"({"kind": "mesh", "file": "length.glb"})"),
+         ": /entities/0/file: cannot read mesh file \"length.glb\": the glTF file has a GLB header whose length is "
+         "not the file's"},
+        {"a glTF of more triangles than a model may hold", Model(R"({"kind": "mesh", "file": "many.gltf"})"),
+         ": /entities/0/file: cannot read mesh file \"many.gltf\": the glTF file places 4000001 triangles, more "
+         "than 4000000"},
+        {"two meshes of more triangles than a model may hold",
+         Model(R"({"kind": "mesh", "file": "half.gltf"}, {"kind": "mesh", "file": "half.gltf"})"),
+         ": /entities/1: the model's meshes would hold more than 4000000 triangles"},
+        {"more points than a model may hold",
+         Model(Repeat(R"({"kind": "point", "position": [0, 0, 0]}, )", 250000) +
+               R"({"kind": "vertex", "position": [0, 0, 0]})"),
+         ": /entities/250000: the model would hold more than 250000 points and vertices"},
+        {"a PLY declaring more faces than a model may hold", Model(R"({"kind": "mesh", "file": "faces.ply"})"),
+         ": /entities/0/file: cannot read mesh file \"faces.ply\": the PLY file holds more than 4000000 triangles"},
+        {"an OBJ polygon of 300 corners", Model(R"({"kind": "mesh", "file": "polygon.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"polygon.obj\": holds a polygon of 300 corners, more than "
+         "256"},
+        {"an OBJ of more triangles than a model may hold", Model(R"({"kind": "mesh", "file": "polygons.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"polygons.obj\": the OBJ file holds more than 4000000 "
+         "triangles"},
+        {"an OBJ of 10001 objects", Model(R"({"kind": "mesh", "file": "objects.obj"})"),
+         ": /entities/0/file: cannot read mesh file \"objects.obj\": the OBJ file names more than 10000 objects "
+         "and groups"},
         // Mesh paths stay inside the model's folder, and messages never quote a file.
         {"a mesh path that climbs out", Model(R"({"kind": "mesh", "file": "../../../../../../../etc/passwd"})"),
          ": /entities/0/file: cannot read mesh file \"../../../../../../../etc/passwd\": " + outsideFolder},
@@ -348,7 +515,7 @@ TEST_F(BadInputCliTest, MalformedModelFiles) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const std::string model = inputs.Write("model" + std::to_string(i) + ".json", c.content);
-        ExpectRefused({"render", model}, 2, model + c.message);
+        ExpectRefused({"render", model}, 2, "quorviz: " + model + c.message);
     }
 }
 
@@ -371,9 +538,9 @@ TEST_F(BadInputCliTest, ModelFilesThatCannotBeRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectRefused({"render", c.path}, 2, c.path + c.message);
-        ExpectRefused({"pick", c.path, "--node", "part"}, 2, c.path + c.message);
-        ExpectRefused({"view", c.path}, 2, c.path + c.message);
+        ExpectRefused({"render", c.path}, 2, "quorviz: " + c.path + c.message);
+        ExpectRefused({"pick", c.path, "--node", "part"}, 2, "quorviz: " + c.path + c.message);
+        ExpectRefused({"view", c.path}, 2, "quorviz: " + c.path + c.message);
     }
 }
 
@@ -409,7 +576,7 @@ TEST_F(BadInputCliTest, AnAddedEntityWhoseTagIsTakenFailsItsStep) {
         const TemporaryFolder output, io;
         const Outcome outcome = RunTool({"render", "--glb", output.File("s.glb"), model}, io);
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.err, model + c.message + "\n");
+        EXPECT_EQ(outcome.err, "quorviz: " + model + c.message + "\n");
         EXPECT_EQ(PassResults(outcome.out), c.passes);
         EXPECT_EQ(output.Names(), std::vector<std::string>{});
     }
@@ -425,9 +592,9 @@ TEST_F(BadInputCliTest, ModelsFromStandardInput) {
     const Case cases[] = {
         {"a good model", Model(kBlock), 0, ""},
         {"a bad model", Model(R"({"kind": "sphere", "radius": 0})"), 2,
-         "<stdin>: /entities/0/radius: must be between 1e-6 and 1e9\n"},
+         "quorviz: <stdin>: /entities/0/radius: must be between 1e-6 and 1e9\n"},
         {"nothing", "", 2,
-         "<stdin>:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "quorviz: <stdin>:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
          "literal\n"},
     };
     for (const Case& c : cases) {
@@ -452,21 +619,24 @@ TEST_F(BadInputCliTest, FilesWithoutReadPermission) {
     }
     const std::string lockedModel = inputs.Write("locked.json", Model(kBlock));
     ASSERT_EQ(::chmod(lockedModel.c_str(), 0), 0);
-    ExpectRefused({"render", lockedModel}, 2, lockedModel + ": cannot read: Permission denied");
+    ExpectRefused({"render", lockedModel}, 2, "quorviz: " + lockedModel + ": cannot read: Permission denied");
     const std::string model = inputs.Write("model.json", Model(R"({"kind": "mesh", "file": "locked.stl"})"));
     ExpectRefused({"render", model}, 2,
-                  model + ": /entities/0/file: cannot read mesh file \"locked.stl\": Permission denied");
+                  "quorviz: " + model + ": /entities/0/file: cannot read mesh file \"locked.stl\": Permission denied");
 }
 
 TEST_F(BadInputCliTest, BadArguments) {
     struct Case {
         const char* what;
-        std::vector<std::string> arguments; ///< "MODEL" stands for a good model file, as "{model}" in `line`
+        /// "MODEL" stands for a good model file, as "{model}" in `line`; "EDITED" for one whose
+        /// edit deletes "gone"
+        std::vector<std::string> arguments;
         int status;
         std::string line;
     };
     const std::string sizeLine = "quorviz: --size: expected WIDTHxHEIGHT, each 16 to 4096 (see --help)";
-    const std::string nodeLine = "--node: expected node ids separated by \"/\" (\"part\" for the part)";
+    const std::string emptyPath = "an output path must not be empty (see --help)";
+    const std::string nodeLine = "quorviz: --node: expected node ids separated by \"/\" (\"part\" for the part)";
     const std::string deflectionLine = "quorviz: --deflection: expected a number above 0, at most 1e9 (see --help)";
     const std::string angleLine = "quorviz: --angle: expected degrees from 1 to 90 (see --help)";
     const Case cases[] = {
@@ -509,8 +679,17 @@ TEST_F(BadInputCliTest, BadArguments) {
          {"render", "MODEL", "--size", "16x16", "--size", "20x20"},
          2,
          "quorviz: --size: At Most 1 required but received 2 (see --help)"},
+        // Output paths.
+        {"an empty --glb", {"render", "MODEL", "--glb", ""}, 2, "quorviz: --glb: " + emptyPath},
+        {"an empty --png", {"render", "MODEL", "--png", ""}, 2, "quorviz: --png: " + emptyPath},
+        {"an empty page", {"view", "MODEL", "-o", ""}, 2, "quorviz: --output: " + emptyPath},
+        {"an empty demo folder", {"demo", "-o", ""}, 2, "quorviz: --output: " + emptyPath},
+        {"the demo on standard output",
+         {"demo", "-o", "-"},
+         2,
+         "quorviz: --output: the files go to a folder, not to standard output (see --help)"},
         // pick.
-        {"neither --entity nor --node", {"pick", "MODEL"}, 2, "pick: give either --entity or --node"},
+        {"neither --entity nor --node", {"pick", "MODEL"}, 2, "quorviz: pick: give either --entity or --node"},
         {"both --entity and --node",
          {"pick", "MODEL", "--entity", "body:blk", "--node", "part"},
          2,
@@ -518,36 +697,43 @@ TEST_F(BadInputCliTest, BadArguments) {
         {"an entity without a target",
          {"pick", "MODEL", "--entity", "body"},
          2,
-         "--entity: expected KIND:TARGET[:OWNER]"},
+         "quorviz: --entity: expected KIND:TARGET[:OWNER]"},
         {"an empty entity",
          {"pick", "MODEL", "--entity", ""},
          2,
-         "--entity: unknown kind \"\" (vertex, edge, face, body, part or a number)"},
+         "quorviz: --entity: unknown kind \"\" (vertex, edge, face, body, part or a number)"},
         {"an entity of four parts",
          {"pick", "MODEL", "--entity", "body:blk:blk:blk"},
          2,
-         "--entity: expected KIND:TARGET[:OWNER]"},
+         "quorviz: --entity: expected KIND:TARGET[:OWNER]"},
         {"an unknown kind",
          {"pick", "MODEL", "--entity", "cube:blk"},
          2,
-         "--entity: unknown kind \"cube\" (vertex, edge, face, body, part or a number)"},
+         "quorviz: --entity: unknown kind \"cube\" (vertex, edge, face, body, part or a number)"},
         {"a kind number beyond int",
          {"pick", "MODEL", "--entity", "99999999999:blk"},
          2,
-         "--entity: unknown kind \"99999999999\" (vertex, edge, face, body, part or a number)"},
-        {"an unknown name", {"pick", "MODEL", "--entity", "body:ghost"}, 2, "--entity: no entity named \"ghost\""},
+         "quorviz: --entity: unknown kind \"99999999999\" (vertex, edge, face, body, part or a number)"},
+        {"an unknown name",
+         {"pick", "MODEL", "--entity", "body:ghost"},
+         2,
+         "quorviz: --entity: no entity named \"ghost\""},
+        {"a name an edit deleted",
+         {"pick", "EDITED", "--entity", "face:gone.0"},
+         2,
+         "quorviz: --entity: no entity named \"gone\" (deleted by the edit at /edits/0/0)"},
         {"a face index past the faces",
          {"pick", "MODEL", "--entity", "face:blk.6"},
          2,
-         "--entity: index 6 is out of range: \"blk\" has 6 faces"},
+         "quorviz: --entity: index 6 is out of range: \"blk\" has 6 faces"},
         {"an index that is not a number",
          {"pick", "MODEL", "--entity", "edge:blk.-1"},
          2,
-         "--entity: \"-1\" is not an index"},
+         "quorviz: --entity: \"-1\" is not an index"},
         {"an index on a body",
          {"pick", "MODEL", "--entity", "body:blk.0"},
          2,
-         "--entity: NAME.INDEX needs the kind vertex, edge or face"},
+         "quorviz: --entity: NAME.INDEX needs the kind vertex, edge or face"},
         {"an empty node", {"pick", "MODEL", "--node", ""}, 2, nodeLine},
         {"a node of words", {"pick", "MODEL", "--node", "part/blk"}, 2, nodeLine},
         {"a node with an empty step", {"pick", "MODEL", "--node", "part//1"}, 2, nodeLine},
@@ -559,11 +745,15 @@ TEST_F(BadInputCliTest, BadArguments) {
          "quorviz: The following argument was not expected: --colour (see --help)"},
     };
     const std::string model = inputs.Write("good.json", Model(kBlock));
+    const std::string edited = inputs.Write(
+        "edited.json", Model(std::string(kBlock) + R"(, {"name": "gone", "kind": "block", "size": [1, 1, 1]})",
+                             R"([{"op": "delete", "target": "gone"}])"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> arguments = c.arguments;
         for (std::string& word : arguments) {
             if (word == "MODEL") word = model;
+            if (word == "EDITED") word = edited;
         }
         std::string line = c.line;
         const std::size_t at = line.find("{model}");
@@ -626,13 +816,20 @@ TEST_F(BadInputCliTest, BadCadFiles) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> arguments = c.arguments;
         if (arguments[0].find('/') == std::string::npos) arguments[0] = inputs.File(arguments[0]);
-        const std::string line = arguments[0] + c.message;
+        const std::string line = "quorviz: " + arguments[0] + c.message;
         arguments.insert(arguments.begin(), "render");
         ExpectRefused(arguments, 2, line);
     }
 }
 
 TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
+    GltfParts chain;
+    chain.nodes = "[";
+    for (int n = 0; n < 255; ++n)
+        chain.nodes += R"({"children": [)" + std::to_string(n + 1) + "]}, ";
+    chain.nodes += R"({"mesh": 0}])";
+    inputs.Write("chain256.gltf", GltfJson(chain));
+    inputs.Write("polygon256.obj", Polygon(256));
     struct Case {
         const char* what;
         std::string content;
@@ -652,6 +849,10 @@ TEST_F(BadInputCliTest, ModelsAtTheLimitsRender) {
          Model(
              R"({"kind": "mesh", "faces": [{"vertices": [[-1e9, -1e9, -1e9], [1e9, -1e9, 1e9], [0, 1e9, 0]], "triangles": [[0, 1, 2]]}]})")},
         {"a torus of extreme proportions", Model(R"({"kind": "torus", "major_radius": 1e9, "minor_radius": 1e-6})")},
+        // A fan of slivers across the picture, drawn by the rows they reach (see the picture bench).
+        {"a long thin face of 2000 corners", Model(R"({"kind": "face", "corners": [)" + ThinArc(2000) + "]}")},
+        {"a glTF node chain as deep as allowed", Model(R"({"kind": "mesh", "file": "chain256.gltf"})")},
+        {"an OBJ polygon of 256 corners", Model(R"({"kind": "mesh", "file": "polygon256.obj"})")},
         {"directions of subnormal length",
          Model(R"({"kind": "wcs", "origin": [0, 0, 0], "x_axis": [1e-300, 0, 0], "y_axis": [0, 5e-324, 0]}, )"
                R"({"kind": "wire", "circle": {"center": [0, 0, 0], "normal": [0, 0, 1e-310], "radius": 1}})")},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ TEST_F(OutputPathsCliTest, StandardOutputTakesTheFileAndTheReportMovesToStandard
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(IsGlb(outcome.out));
     EXPECT_NE(outcome.err.find("pass 1: rendered"), std::string::npos);
+    EXPECT_NE(outcome.err.find("\nwrote <stdout> ("), std::string::npos) << outcome.err;
     EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
 }
 
@@ -105,7 +107,7 @@ TEST_F(OutputPathsCliTest, DevicesAndFifosAreWrittenDirectly) {
 
     const Outcome toFull = Render("/dev/full");
     EXPECT_EQ(toFull.status, 1);
-    EXPECT_EQ(toFull.err, "/dev/full: cannot write: No space left on device\n");
+    EXPECT_EQ(toFull.err, "quorviz: /dev/full: cannot write: No space left on device\n");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
@@ -128,7 +130,15 @@ TEST_F(OutputPathsCliTest, PathsThatCannotTakeTheFileAreRefusedBeforeAnyPass) {
         {"a mesh file", folder.File("tri.stl"), "",
          folder.File("tri.stl") + ": cannot write: it is the input file \"" + folder.File("tri.stl") + "\""},
         {"both files at one path", folder.File("s.out"), folder.File("s.out"),
-         folder.File("s.out") + ": cannot write: it is also \"" + folder.File("s.out") + "\""},
+         folder.File("s.out") + ": cannot write: it names the same file as the other output \"" + folder.File("s.out") +
+             "\""},
+        // Paths of files that do not exist yet, compared after making them absolute and normal.
+        {"a new file by two spellings", folder.File("new.glb"), folder.File("./new.glb"),
+         folder.File("./new.glb") + ": cannot write: it names the same file as the other output \"" +
+             folder.File("new.glb") + "\""},
+        {"a new file through a folder and back", folder.File("dir/../new.glb"), folder.File("new.glb"),
+         folder.File("new.glb") + ": cannot write: it names the same file as the other output \"" +
+             folder.File("dir/../new.glb") + "\""},
         {"both files on standard output", "-", "-", "-: cannot write: standard output is taken by another file"},
     };
     const std::vector<std::string> before = folder.Names();
@@ -136,7 +146,7 @@ TEST_F(OutputPathsCliTest, PathsThatCannotTakeTheFileAreRefusedBeforeAnyPass) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = Render(c.glb, c.png);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err, c.line + "\n");
+        EXPECT_EQ(outcome.err, "quorviz: " + c.line + "\n");
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(folder.Names(), before);
         EXPECT_EQ(ReadFile(model), kModel);
@@ -148,7 +158,7 @@ TEST_F(OutputPathsCliTest, ASignalWhileWritingRemovesTheTemporaryFile) {
     // The GLB's temporary file is complete before the PNG goes into a FIFO that nobody reads:
     // the tool waits there, with the temporary file beside its target.
     ASSERT_EQ(::mkfifo(folder.File("pipe.png").c_str(), 0600), 0) << std::strerror(errno);
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         SCOPED_TRACE(signal);
         ToolProcess tool({"render", model, "--glb", folder.File("s.glb"), "--png", folder.File("pipe.png")}, io);
         const auto temporary = [&] {
@@ -166,6 +176,22 @@ TEST_F(OutputPathsCliTest, ASignalWhileWritingRemovesTheTemporaryFile) {
         EXPECT_EQ(outcome.status, 128 + signal);
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"m.json", "pipe.png", "tri.stl"}));
     }
+}
+
+// A run ended by SIGKILL leaves its temporary file; the next run that writes the same target
+// removes it, and leaves those of processes that still run.
+TEST_F(OutputPathsCliTest, TemporaryFilesOfRunsThatAreGoneAreRemoved) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".s.glb.tmp" + std::to_string(gone) + "-0";
+    const std::string live = ".s.glb.tmp" + std::to_string(::getpid()) + "-0";
+    folder.Write(stale, "left by a killed run");
+    folder.Write(live, "a run in progress");
+    const Outcome outcome = Render(folder.File("s.glb"));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{live, "m.json", "s.glb", "tri.stl"}));
 }
 
 TEST_F(OutputPathsCliTest, EveryRunWritesTheSameBytes) {

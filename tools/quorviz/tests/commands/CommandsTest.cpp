@@ -85,7 +85,7 @@ TEST_F(CommandsTest, BadInputWritesNothing) {
     const std::string model =
         folder.Write("bad.json", R"({"format": "quorviz-model/1", "entities": [{"kind": "cube"}]})");
     EXPECT_EQ(Render(model, folder.File("s.glb"), folder.File("s.png")), 2);
-    EXPECT_EQ(err.str(), model + ": /entities/0/kind: unknown kind \"cube\"\n");
+    EXPECT_EQ(err.str(), "quorviz: " + model + ": /entities/0/kind: unknown kind \"cube\"\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bad.json"}));
 }
@@ -94,7 +94,7 @@ TEST_F(CommandsTest, AFileThatCannotBeWrittenLeavesNoOtherFileBehind) {
     const std::string model = folder.Write("good.json", kGoodModel);
     std::filesystem::create_directories(folder.Path() / "taken.png");
     EXPECT_EQ(Render(model, folder.File("s.glb"), folder.File("taken.png")), 1);
-    EXPECT_EQ(err.str(), folder.File("taken.png") + ": cannot write: is a directory\n");
+    EXPECT_EQ(err.str(), "quorviz: " + folder.File("taken.png") + ": cannot write: is a directory\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"good.json", "taken.png"}));
 }
 

@@ -1,4 +1,5 @@
 #include "ModelLoader.h"
+#include "GltfTexts.h"
 #include "InputError.h"
 #include "KernelModel.h"
 #include "TemporaryFolder.h"
@@ -81,10 +82,18 @@ TEST_F(ModelLoaderTest, ReadsTheTourWithItsMeshFileAndEdits) {
     EXPECT_EQ(data.edits[2][0].kind, EditKind::Delete);
 }
 
+/// A glTF file that places its one mesh twice, under a parent and at the top.
+std::string TwoPlacements() {
+    GltfParts parts;
+    parts.nodes = R"([{"children": [1]}, {"mesh": 0, "translation": [0, 0, 2]}, {"mesh": 0}])";
+    parts.scenes = R"([{"nodes": [0, 2]}])";
+    return GltfJson(parts);
+}
+
 TEST_F(ModelLoaderTest, MeshFilesGiveOneFaceMeshPerMesh) {
     struct Case {
         const char* file;
-        const char* text;
+        std::string text;
         std::size_t faces;
         std::size_t triangles; ///< of the first face mesh
     };
@@ -95,6 +104,17 @@ TEST_F(ModelLoaderTest, MeshFilesGiveOneFaceMeshPerMesh) {
          "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
          "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
          1, 1},
+        {"square.off", "OFF\n4 1 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n", 1, 2},
+        {"one.STL",
+         "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+         "endsolid t\n",
+         1, 1},
+        {"binary.stl",
+         std::string(80, ' ') + std::string("\1\0\0\0", 4) + std::string(12, '\0') + TriangleBytes() +
+             std::string(2, '\0'),
+         1, 1},
+        {"two.gltf", TwoPlacements(), 2, 1},
+        {"one.glb", Glb(GltfJson(GltfParts(), true)), 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -208,7 +228,7 @@ TEST_F(ModelLoaderTest, BadInputGivesOneLineNamingThePlace) {
          "m.json: /entities/0/file: must not contain a NUL character"},
         // What only the kernel can tell.
         {Model(R"({"kind": "face", "corners": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 1]]})"),
-         "m.json: /entities/0: the kernel cannot make this face: invalid argument"},
+         "m.json: /entities/0: the kernel cannot make this face: its corners do not lie in one plane"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,10 +9,13 @@
 #include "TemporaryFolder.h"
 #include "ToolProcess.h"
 #include "ViewData.h"
+#include "ViewPasses.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace QuorVizTool;
 
@@ -125,10 +128,11 @@ std::string FromBase64(const std::string& text) {
 TEST(ViewPage, CarriesEveryScenesBytesAndTextIntact) {
     const PageScripts scripts{"var a = '</script><!-- x';", "var b = 2;", "var c = '</SCRIPT>';"};
     const std::vector<ViewScene> scenes = {
-        {"pass 1", std::string(), R"({"tip":"</script>"})"},
-        {"pass 2", std::string("\0\xff", 2), "{}"},
-        {"pass <3> & more", std::string("abc\x80\x7f", 5), "{}"},
-        {"pass 4", std::string("abcd"), "{}"},
+        {"pass 1", std::string(), R"({"tip":"</script>"})", std::nullopt},
+        {"pass 2", std::string("\0\xff", 2), "{}", std::nullopt},
+        {"pass <3> & more", std::string("abc\x80\x7f", 5), "{}", std::nullopt},
+        {"pass 4", std::string("abcd"), "{}", std::nullopt},
+        {"pass 5 (skipped)", std::string(), std::string(), 3},
     };
     const std::string page = WriteViewPage("a <b> & c", scenes, scripts);
     // Only the page's own elements close: the texts inside cannot end theirs early.
@@ -144,6 +148,11 @@ TEST(ViewPage, CarriesEveryScenesBytesAndTextIntact) {
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         SCOPED_TRACE(scenes[i].label);
         EXPECT_EQ(read[i]["label"], scenes[i].label);
+        if (scenes[i].same) {
+            EXPECT_EQ(read[i]["same"], *scenes[i].same);
+            EXPECT_FALSE(read[i].contains("glb"));
+            continue;
+        }
         EXPECT_EQ(FromBase64(read[i]["glb"]), scenes[i].glb);
         EXPECT_EQ(read[i]["data"], nlohmann::json::parse(scenes[i].data));
     }
@@ -172,6 +181,7 @@ TEST(ViewCommand, WritesOnePageWithEveryPassOrNothing) {
     const nlohmann::json scenes = PageScenes(page);
     ASSERT_EQ(scenes.size(), 4u);
     EXPECT_EQ(scenes[2]["label"], "pass 3 (skipped)");
+    EXPECT_EQ(scenes[2]["same"], 1) << "a skipped pass shares the scene before it";
     EXPECT_NE(page.find("REVISION=\"111\""), std::string::npos);
 
     // The tool inherits the folder it reads three.js from.
@@ -181,6 +191,63 @@ TEST(ViewCommand, WritesOnePageWithEveryPassOrNothing) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("libjs-three"), std::string::npos) << missing.err;
     EXPECT_FALSE(std::filesystem::exists(io.File("other.html")));
+}
+
+// Neither waits for a writer nor reads without end.
+TEST(ViewCommand, ScriptsMustBeRegularFilesOfBoundedSize) {
+    struct Case {
+        const char* what;
+        std::string three; ///< what stands at three.min.js: "fifo", "zero" or "large"
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", "fifo", "not a regular file"},
+        {"an endless device", "zero", "not a regular file"},
+        {"a file larger than the limit", "large", "is larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder io, scripts;
+        const std::string three = scripts.File("three.min.js");
+        if (c.three == "fifo") {
+            ASSERT_EQ(::mkfifo(three.c_str(), 0600), 0);
+        }
+        if (c.three == "zero") std::filesystem::create_symlink("/dev/zero", three);
+        if (c.three == "large") {
+            scripts.Write("three.min.js", "");
+            ASSERT_EQ(::truncate(three.c_str(), (off_t(16) << 20) + 1), 0);
+        }
+        ::setenv("QUORVIZ_THREE_DIR", scripts.Path().c_str(), 1);
+        const Outcome outcome = RunTool({"view", QUORVIZ_EXAMPLES_DIR "/demo.json", "-o", io.File("d.html")}, io);
+        ::unsetenv("QUORVIZ_THREE_DIR");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find(" (three.js")),
+                  "quorviz: view: cannot read " + three + ": " + c.reason);
+        EXPECT_FALSE(std::filesystem::exists(io.File("d.html")));
+    }
+}
+
+// Scenes that a pass did not change are shared; a page that would pass the limit is refused
+// with the figure.
+TEST(ViewPasses, ShareUnchangedScenesAndStayWithinTheLimit) {
+    auto session = RenderedDemo();
+    ViewPasses passes;
+    for (const bool rendered : {true, false, true})
+        passes.Add(session->Scene(), session->Renderer(), session->Names(), "pass", rendered);
+    const std::vector<ViewScene> scenes = passes.Release();
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_FALSE(scenes[0].same);
+    EXPECT_EQ(scenes[1].same, std::optional<std::size_t>(0));
+    EXPECT_EQ(scenes[2].same, std::optional<std::size_t>(0)) << "drawn again the same";
+
+    ViewPasses small(4096);
+    try {
+        for (int pass = 0; pass < 1000; ++pass)
+            small.Add(session->Scene(), session->Renderer(), session->Names(), "pass", false);
+        FAIL() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("view: the page would pass 4 KiB at pass ", 0), 0u) << error.what();
+    }
 }
 
 } // namespace
