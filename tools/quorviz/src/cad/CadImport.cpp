@@ -136,7 +136,7 @@ ProductParts MakeParts(const LeafProduct& product, int& unmeshed) {
 /// unique). The triangle limit is checked as the bodies come, before a mirrored placement
 /// copies its part.
 void PlaceBodies(const std::vector<PlacedLeaf>& leaves, const std::map<const LeafProduct*, ProductParts>& products,
-                 CadModel& model) {
+                 std::size_t triangleLimit, CadModel& model) {
     std::vector<std::string> names;
     for (const PlacedLeaf& leaf : leaves) {
         const ProductParts& parts = products.at(leaf.product.get());
@@ -147,8 +147,8 @@ void PlaceBodies(const std::vector<PlacedLeaf>& leaves, const std::map<const Lea
             if (shape->topology.faces.empty()) continue;
             for (const body_face_data& face : shape->topology.faces)
                 model.triangles += face.triangles.size() / 3;
-            if (model.triangles > kCadTriangleLimit)
-                throw CadFileError("meshes to more than " + std::to_string(kCadTriangleLimit) +
+            if (model.triangles > triangleLimit)
+                throw CadFileError("meshes to more than " + std::to_string(triangleLimit) +
                                    " triangles, the most the tool takes from one file (a larger --deflection or "
                                    "--angle gives fewer)");
             CadBody body;
@@ -206,7 +206,7 @@ CadModel ReadCadFile(const std::string& path, const CadOptions& options) {
             model.skipped += (model.skipped.empty() ? "" : ", ") + std::to_string(unmeshed) +
                              (unmeshed == 1 ? " face" : " faces") + " could not be meshed";
         }
-        PlaceBodies(leaves, products, model);
+        PlaceBodies(leaves, products, options.triangleLimit, model);
     } catch (const Standard_Failure& failure) {
         throw CadFileError(std::string("Open CASCADE fails on it: ") + failure.GetMessageString());
     }

@@ -2,6 +2,7 @@
 #include <QuorKernel/Construction.h>
 #include <QuorKernel/Values.h>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,7 +23,10 @@ public:
 /// degrees.
 struct CadOptions {
     std::optional<double> deflection; ///< absolute linear deflection in model units, > 0
-    std::optional<double> angle;      ///< angular deflection in degrees, kAngleRange
+    std::optional<double> angle;      ///< angular deflection in degrees, kSmallestAngle to kLargestAngle
+    /// The most triangles the file may mesh to (its bodies together, each placement counted);
+    /// the model loader gives the model's limit of mesh triangles.
+    std::size_t triangleLimit = std::numeric_limits<std::size_t>::max();
 };
 
 /// The bounds of the meshing options: an angle from 1 to 90 degrees, and a deflection of at
@@ -31,9 +35,7 @@ struct CadOptions {
 constexpr double kSmallestAngle = 1.0;
 constexpr double kLargestAngle = 90.0;
 constexpr double kSmallestDeflection = 1e-5;
-/// The most triangles one CAD file may mesh to, the most placed parts its assembly may have,
-/// and how deep it may nest assemblies.
-constexpr std::size_t kCadTriangleLimit = std::size_t(40) << 20;
+/// The most placed parts a CAD file's assembly may have, and how deep it may nest assemblies.
 constexpr std::size_t kCadPlacementLimit = 1000000;
 constexpr int kCadAssemblyDepthLimit = 64;
 
@@ -80,7 +82,7 @@ bool IsCadFileName(const std::string& path);
 /// colours), BREP as one shape named after the file. Flattens the assembly to placed leaf
 /// solids, meshes every product once (in parallel) and hands back the bodies. Throws
 /// CadFileError when nothing can be read, the file holds no faces, the options are out of
-/// bounds for the model, or the mesh exceeds kCadTriangleLimit. Not thread-safe.
+/// bounds for the model, or the mesh exceeds the options' triangle limit. Not thread-safe.
 CadModel ReadCadFile(const std::string& path, const CadOptions& options);
 
 } // namespace QuorVizTool

@@ -1,6 +1,7 @@
 #include "MeshFolder.h"
 #include "Files.h"
 #include "MeshFile.h"
+#include "MeshLimits.h"
 #include <algorithm>
 #include <cerrno>
 
@@ -44,6 +45,7 @@ Value ReadOnce(const std::filesystem::path& path, std::map<std::pair<std::uint64
 
 MeshFolder::MeshFolder(const std::string& folder, bool anywhere, const CadOptions& cad)
     : anywhere_(anywhere), cad_(cad) {
+    cad_.triangleLimit = MeshLimits::kTriangles;
     const std::filesystem::path absolute = std::filesystem::absolute(folder.empty() ? "." : folder);
     std::error_code error;
     folder_ = std::filesystem::weakly_canonical(absolute, error);

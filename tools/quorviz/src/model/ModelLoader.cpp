@@ -129,14 +129,17 @@ struct Identities {
 };
 
 /// What the entities of a model hold together, in the model and added by its edits, held
-/// within the limits: triangles of meshes (MeshLimits::kTriangles) and points and vertices
+/// within the limits: triangles of meshes and CAD files (MeshLimits::kTriangles) and points and vertices
 /// (kModelPointLimit).
 class ModelSize {
 public:
     void Count(const JsonReader& reader, const EntityData& data) {
-        if (data.meshFaces) {
-            for (const facet_face_data& face : *data.meshFaces)
-                triangles_ += face.triangles.size() / 3;
+        if (data.meshFaces || data.cad) {
+            if (data.meshFaces) {
+                for (const facet_face_data& face : *data.meshFaces)
+                    triangles_ += face.triangles.size() / 3;
+            }
+            if (data.cad) triangles_ += data.cad->triangles;
             if (triangles_ > MeshLimits::kTriangles) {
                 reader.Fail(data.path, "the model's meshes would hold more than " +
                                            std::to_string(MeshLimits::kTriangles) + " triangles");

@@ -118,6 +118,22 @@ TEST_F(CadModelFileTest, APassOverCadBodiesGivesBackWhatItAllocated) {
     EXPECT_EQ(quor_get_memory_stats().live_blocks, live) << "and gave every one back";
 }
 
+TEST_F(CadModelFileTest, CadMeshesCountAgainstTheModelsTriangles) {
+    // 145,458 triangles a placement: the 28th placement passes the 4,000,000 of a model.
+    std::string entities;
+    for (int i = 0; i < 30; ++i) {
+        entities += std::string(i ? ", " : "") + R"({"kind": "cad", "name": "b)" + std::to_string(i) +
+                    R"(", "file": ")" + CadSampleFolder() + R"(/occ/Bottom.brep"})";
+    }
+    const std::string model =
+        files.Write("many.json", R"({"format": "quorviz-model/1", "entities": [)" + entities + "]}");
+    const Outcome run = RunTool({"render", model, "--any-mesh-path", "--deflection", "0.01"}, io);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "quorviz: " + model + ": /entities/27: the model's meshes would hold more than 4000000 triangles\n");
+    EXPECT_EQ(run.out, "");
+}
+
 TEST_F(CadModelFileTest, AssembliesNestedTooDeepAreRefused) {
     const std::string deep = files.File("deep.step"), nested = files.File("nested.step");
     ASSERT_TRUE(WriteNestedAssembly(deep, 70));
