@@ -1,6 +1,7 @@
 #include "CadBodies.h"
 #include "EntityBuilder.h"
 #include "InputError.h"
+#include "ShapeKey.h"
 #include <QuorKernel/QuorKernel.h>
 
 namespace QuorVizTool {
@@ -50,7 +51,7 @@ std::vector<NamedBody> BuildCadBodies(const EntityData& data, const std::string&
     bodies.reserve(data.cad->bodies.size());
     try {
         for (const CadBody& body : data.cad->bodies)
-            bodies.push_back(NamedBody{CadBodyName(data, body), MakeBody(data, body)});
+            bodies.push_back(NamedBody{CadBodyName(data, body), MakeBody(data, body), CadBodyShapeKey(body)});
     } catch (...) {
         for (const NamedBody& made : bodies)
             api_del_entity(made.body);

@@ -8,10 +8,12 @@ class ENTITY;
 
 namespace QuorVizTool {
 
-/// A body of a "cad" entity and its name in the model (CadBodyName).
+/// A body of a "cad" entity, its name in the model (CadBodyName) and its shape's key
+/// (CadBodyShapeKey).
 struct NamedBody {
     std::string name;
     ENTITY* body = nullptr;
+    std::string shapeKey;
 };
 
 /// Makes the kernel bodies of a "cad" entity in the default history stream, in the file's

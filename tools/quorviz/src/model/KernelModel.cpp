@@ -3,6 +3,7 @@
 #include "EntityBuilder.h"
 #include "InputError.h"
 #include "JsonDocument.h"
+#include "ShapeKey.h"
 #include <QuorKernel/QuorKernel.h>
 #include <QuorViz/EntityTag.h>
 #include <stdexcept>
@@ -92,6 +93,10 @@ ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     return nullptr;
 }
 
+void KernelModel::NoteShape(ENTITY* body, const std::string& key) {
+    if (!key.empty()) shapes_[body] = shapeNumbers_.emplace(key, shapeNumbers_.size() + 1).first->second;
+}
+
 void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
     AddCollectionMembers(collection, data, [this](const std::string& name) { return Find(name); });
 }
@@ -101,12 +106,14 @@ std::vector<ENTITY*> KernelModel::Build(const EntityData& data) {
     if (data.kind == EntityKind::Cad) {
         for (const NamedBody& body : BuildCadBodies(data, file_)) {
             Keep(body.body, body.name);
+            NoteShape(body.body, body.shapeKey);
             made.push_back(body.body);
         }
         return made;
     }
     made.push_back(BuildEntity(data, file_));
     Keep(made.front(), data.name);
+    NoteShape(made.front(), ShapeKey(data));
     if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return made;
 }
@@ -168,6 +175,7 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
+        shapes_.erase(target);
         deleted_[op.target] = op.path;
         steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);

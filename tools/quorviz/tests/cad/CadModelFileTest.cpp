@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -31,6 +32,14 @@ TEST_F(CadModelFileTest, EveryInstanceIsABodyNamedByItsPath) {
         names.insert(named.second);
     EXPECT_EQ(names, (std::set<std::string>{"mechanism/rod-left", "mechanism/rod-right", "mechanism/screw-1",
                                             "mechanism/screw-2", "mechanism/screw-3"}));
+    // The placements of a part are copies of one shape: two shapes for five bodies.
+    std::map<std::uint64_t, int> copies;
+    for (const auto& shape : session->Model().Shapes())
+        ++copies[shape.second];
+    std::multiset<int> counts;
+    for (const auto& copy : copies)
+        counts.insert(copy.second);
+    EXPECT_EQ(counts, (std::multiset<int>{2, 3}));
 }
 
 TEST_F(CadModelFileTest, FaceColoursAreTheDocuments) {
