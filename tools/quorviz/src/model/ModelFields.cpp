@@ -24,6 +24,7 @@ const std::vector<ObjectFields>& ModelFormatObjects() {
         {"circle", {"center", "normal", "radius"}},
         {"mesh", {"file", "faces"}},
         {"mesh face", {"vertices", "triangles"}},
+        {"cad", {"file"}},
         {"wcs", {"origin", "x_axis", "y_axis"}},
         {"point", {"position"}},
         {"vertex", {"position"}},

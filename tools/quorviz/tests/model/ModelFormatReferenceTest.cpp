@@ -75,8 +75,12 @@ std::string Missing(const Objects& a, const Objects& b) {
     return missing;
 }
 
-/// A model that gives every field of the table at least once.
+/// A CAD sample of Debian's occt-misc, which the setup installs.
+const char* const kCadSample = "/usr/share/opencascade/data/step/screw.step";
+
+/// A model that gives every field of the table at least once (with the CAD sample placed).
 const char* const kEveryField = R"({"format": "quorviz-model/1", "source": "part", "entities": [
+    {"name": "screw", "kind": "cad", "file": "/usr/share/opencascade/data/step/screw.step"},
     {"name": "b", "kind": "block", "size": [1, 1, 1], "color": [1, 0, 0], "transparency": 0.5, "show": 1, "id": 7,
      "transform": {"translate": [0, 0, 0], "rotate": {"axis": [0, 0, 1], "degrees": 10}, "scale": 1},
      "faces": [{"index": 0, "color": [0, 0, 1], "transparency": 0.2}], "edges": [{"index": 0, "color": [0, 0, 1]}],
@@ -114,9 +118,11 @@ TEST(ModelFormatReferenceTest, DocumentsEveryObjectAndFieldOfTheTableAndNoOther)
 }
 
 TEST(ModelFormatReferenceTest, AModelOfEveryFieldLoadsAndGivesEachOfThem) {
+    if (!std::ifstream(kCadSample)) GTEST_SKIP() << kCadSample << " (Debian's occt-misc) is not installed";
     FieldsUsed used;
     LoadOptions options;
     options.fieldsUsed = &used;
+    options.meshFilesAnywhere = true; // the CAD sample lies outside the examples
     ASSERT_NO_THROW(LoadModelText(kEveryField, "every-field.json", QUORVIZ_EXAMPLES_DIR, options));
     Objects given;
     for (const auto& [object, field] : used)
