@@ -39,7 +39,7 @@ inline SphereScene& sphereScene() {
     static SphereScene scene;
     return scene;
 }
-/// Parts of 1,000 and 10,000 blocks.
+/// Parts of 1,000, 10,000 and 100,000 blocks.
 inline PlacedScene& blocksScene(int count) {
     if (count == 1000) {
         static PlacedScene scene(Shape::Block, 1000);
@@ -47,6 +47,10 @@ inline PlacedScene& blocksScene(int count) {
     }
     if (count == 10000) {
         static PlacedScene scene(Shape::Block, 10000);
+        return scene;
+    }
+    if (count == 100000) {
+        static PlacedScene scene(Shape::Block, 100000);
         return scene;
     }
     throw std::invalid_argument("no blocks model of that size");

@@ -334,6 +334,7 @@ TEST_F(ConcurrencyTest, TheChangeTestsHooksRunUnderNoLockOfTheRenderer) {
         ASSERT_TRUE(renderer.Render());
         model.Part().clear_modified();
         ModelBuilder::Translate(block, QELvector(1, 0, 0));
+        model.Block(3, 3, 3); // a part's new entity is followed by listing the part
         model.NoteState();
         renderer.hook = c.hook;
         renderer.armed = true;

@@ -314,6 +314,14 @@ protected:
     virtual bool isModifiedImpl() const = 0;
     /// The part id the "PART" container takes (0: none yet).
     virtual std::uint64_t getPartIDImpl() const = 0;
+    /// True when every change of which entities getEntitiesImpl gives is posted on the model's
+    /// history stream: a creation bulletin for an entity that joins the model, a deletion
+    /// bulletin for one that leaves it. With incremental passes on, the change test then lists
+    /// the model only when a creation names an entity without owner (one that may have joined),
+    /// when every entity left, or when nothing it follows changed but the count may have. The
+    /// default is false (a list source: the host's list changes without a bulletin). Called by
+    /// the change test, under `renderLock`: it must not call into the renderer.
+    virtual bool postsMembershipImpl() const;
 
     // -- The records (AQuorRenderer.cpp): partId, partRenderId and bodyRenderIds are read by
     //    the conversions, from any thread, under the records lock. A derived class that
