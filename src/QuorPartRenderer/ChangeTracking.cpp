@@ -49,10 +49,14 @@ bool AQuorRenderer::preRender() {
         if (Private::stateAsRecorded(*this)) return false;
     }
     HISTORY_STREAM* modelStream = nullptr;
-    if (internals->incremental) getHistoryStreamImpl(modelStream);
+    bool postsMembership = false;
+    if (internals->incremental) {
+        getHistoryStreamImpl(modelStream);
+        postsMembership = postsMembershipImpl();
+    }
     // A model whose kernel posts its membership is not listed while the bulletins tell which
     // entities joined and left it: an edit then costs what it touches.
-    if (internals->incremental && postsMembershipImpl()) {
+    if (postsMembership) {
         const CriticalSectionScope lock(renderLock);
         DELTA_STATE* current = nullptr;
         const bool changed = Private::kernelChanged(*this, current) || modified;
