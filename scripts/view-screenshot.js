@@ -1,6 +1,7 @@
-// Takes the README's picture of the view page: the demo with a face clicked (highlighted) and
-// another hovered (its tooltip shown).
-// Usage: scripts/browser.sh scripts/view-screenshot.js QUORVIZ_BINARY OUT.png
+// Takes the README's pictures of the view page: the demo with a face clicked (highlighted) and
+// another hovered (its tooltip shown); or, given an assembly model, the assembly with its tree,
+// a section plane along y through the middle and a copy selected in the tree.
+// Usage: scripts/browser.sh scripts/view-screenshot.js QUORVIZ_BINARY OUT.png [ASSEMBLY.json COPY]
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -8,21 +9,35 @@ const os = require('os');
 const path = require('path');
 const { launchBrowser, openPage } = require(path.join(__dirname, '../tools/quorviz/tests/browser/page-session'));
 
+async function demo(tool, work, browser) {
+  execFileSync(tool, ['-q', 'demo', '-o', work]);
+  const model = path.join(__dirname, '../examples/demo.json');
+  const renderId = (entity) =>
+    execFileSync(tool, ['pick', model, '--entity', entity], { encoding: 'utf8' }).match(/^render id: (.*)$/m)[1];
+  const { page } = await openPage(browser, path.join(work, 'demo.html'), 1100, 700);
+  const at = (id) => page.evaluate((node) => window.quorviz.screenOf(node), id);
+  const clicked = await at(renderId('face:tower.0'));
+  await page.mouse.click(clicked.x, clicked.y);
+  const hovered = await at(renderId('face:ball.0'));
+  await page.mouse.move(hovered.x, hovered.y);
+  return page;
+}
+
+async function assembly(tool, work, browser, model, copy) {
+  const file = path.join(work, 'assembly.html');
+  execFileSync(tool, ['-q', 'view', model, '-o', file]);
+  const { page } = await openPage(browser, file, 1100, 700);
+  await page.selectOption('#section-axis', '1');
+  await page.locator('#entities li span', { hasText: new RegExp(`^${copy}$`) }).click();
+  return page;
+}
+
 async function main() {
-  const [tool, out] = process.argv.slice(2);
+  const [tool, out, model, copy] = process.argv.slice(2);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorviz-view-'));
   const browser = await launchBrowser();
   try {
-    execFileSync(tool, ['-q', 'demo', '-o', work]);
-    const model = path.join(__dirname, '../examples/demo.json');
-    const renderId = (entity) =>
-      execFileSync(tool, ['pick', model, '--entity', entity], { encoding: 'utf8' }).match(/^render id: (.*)$/m)[1];
-    const { page } = await openPage(browser, path.join(work, 'demo.html'), 1100, 700);
-    const at = (id) => page.evaluate((node) => window.quorviz.screenOf(node), id);
-    const clicked = await at(renderId('face:tower.0'));
-    await page.mouse.click(clicked.x, clicked.y);
-    const hovered = await at(renderId('face:ball.0'));
-    await page.mouse.move(hovered.x, hovered.y);
+    const page = model ? await assembly(tool, work, browser, model, copy) : await demo(tool, work, browser);
     await page.screenshot({ path: out });
   } finally {
     await browser.close();

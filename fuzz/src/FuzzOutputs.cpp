@@ -25,7 +25,8 @@ void CheckOutputs(QuorVizTool::RenderSession& session, const std::uint8_t* data,
     for (std::size_t i = 0; i < size; ++i)
         hash = (hash ^ data[i]) * 16777619u;
     const auto& picture = kSizes[hash % (sizeof kSizes / sizeof kSizes[0])];
-    CheckGlb(QuorVizTool::ExportGlb(session.Scene(), session.Renderer(), session.Names()), session.Scene());
+    CheckGlb(QuorVizTool::ExportGlb(session.Scene(), session.Renderer(), session.Names(), session.Placements()),
+             session.Scene());
     CheckPng(QuorVizTool::EncodePng(
         QuorVizTool::RenderPicture(session.Scene(), session.Renderer(), picture.width, picture.height)));
 }

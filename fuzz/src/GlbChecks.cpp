@@ -1,9 +1,11 @@
 #include "GlbChecks.h"
 #include "FuzzCheck.h"
+#include <GlbFeatureTable.h>
 #include <GltfModel.h>
 #include <SceneWalk.h>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace QuorVizFuzz {
 
@@ -38,12 +40,14 @@ void CheckGlb(const std::string& glb, const QELVizCore::SceneBuilder& scene) {
     const tinygltf::Value& table = model.extras.Get("quorviz_features");
     const int count = Number(table.Get("count"));
     Require(count == holders, "the GLB's feature count is not the number of scene nodes with geometry");
-    for (const char* column : {"render_id", "entity_id", "tooltip"}) {
-        // (The glTF library reads an empty array as no value.)
-        const tinygltf::Value& values = table.Get(column);
-        Require(values.IsArray() ? static_cast<int>(values.ArrayLen()) == count : count == 0,
-                "a column of the GLB's feature table does not have a row per feature");
+    // Every feature's row can be read back from the runs.
+    std::size_t rows = 0;
+    try {
+        rows = QuorVizTool::ReadFeatureTable(QuorVizTool::GlbJson(glb)).size();
+    } catch (const std::exception&) {
+        Require(false, "the GLB's feature runs cannot be read");
     }
+    Require(static_cast<int>(rows) == count, "the GLB's feature runs do not give a row per feature");
 
     int next = 0;
     for (const tinygltf::Node& node : model.nodes) {
@@ -55,8 +59,14 @@ void CheckGlb(const std::string& glb, const QELVizCore::SceneBuilder& scene) {
     }
     Require(next == count, "the outline nodes' runs of feature ids do not cover every feature");
 
-    for (const tinygltf::Mesh& mesh : model.meshes) {
-        for (const tinygltf::Primitive& primitive : mesh.primitives) {
+    // A mesh's feature ids count from the first feature of the outline node that draws it
+    // (none: from 0), and stay within that node's features.
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.mesh < 0) continue;
+        const bool outline = node.extras.Has("features");
+        const int first = outline ? Number(node.extras.Get("features").Get(0)) : 0;
+        const int limit = outline ? Number(node.extras.Get("features").Get(1)) : count;
+        for (const tinygltf::Primitive& primitive : model.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
             const auto found = primitive.attributes.find("_FEATURE_ID_0");
             Require(found != primitive.attributes.end(), "a primitive of the GLB has no feature ids");
             const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(found->second)];
@@ -65,7 +75,8 @@ void CheckGlb(const std::string& glb, const QELVizCore::SceneBuilder& scene) {
             for (std::size_t i = 0; i < accessor.count; ++i) {
                 float id;
                 std::memcpy(&id, data + 4 * i, 4);
-                Require(id >= 0 && id < static_cast<float>(count) && std::floor(id) == id,
+                Require(id >= 0 && id < static_cast<float>(limit) && first + id < static_cast<float>(count) &&
+                            std::floor(id) == id,
                         "a vertex of the GLB has a feature id that names no feature");
             }
         }

@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
 
     QuorVizTool::ViewOptions view;
     CLI::App* viewCommand = ModelCommand(
-        app, "view", "Write one HTML page that shows the model's scenes in a browser, offline", view.model, view.load);
+        app, "view",
+        "Write one HTML page that shows the model's scenes in a browser, offline: tree, section, measuring", view.model,
+        view.load);
     viewCommand->add_option("-o,--output", view.page, "The page (default: the model's name with .html, here)")
         ->check(OutputPath(false));
 

@@ -87,7 +87,8 @@ std::vector<ViewScene> CaptureViews(RenderSession& session, Lines& out, Progress
     ViewPasses scenes;
     PrintPasses(session, out, progress, false, [&](const PassResult& pass) {
         std::string label = "pass " + std::to_string(pass.number) + (pass.rendered ? " (rendered)" : " (skipped)");
-        scenes.Add(session.Scene(), session.Renderer(), session.Names(), std::move(label), pass.rendered);
+        scenes.Add(session.Scene(), session.Renderer(), session.Names(), session.Placements(), std::move(label),
+                   pass.rendered);
     });
     return scenes.Release();
 }
@@ -118,7 +119,7 @@ public:
         }
         if (!glb_.empty()) {
             progress.Step("making the GLB");
-            std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names());
+            std::string bytes = ExportGlb(session.Scene(), session.Renderer(), session.Names(), session.Placements());
             report += "wrote " + Shown(glb_) + " (" + std::to_string(bytes.size()) + " bytes)\n";
             files_.Fill(glbNumber_, std::move(bytes));
         }

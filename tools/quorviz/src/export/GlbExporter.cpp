@@ -1,4 +1,5 @@
 #include "GlbExporter.h"
+#include "GlbGeometry.h"
 #include "InputError.h"
 #include "JsonText.h"
 #include "RenderIdText.h"
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <type_traits>
+#include <memory>
 #include <vector>
 
 #ifndef QUORVIZ_VERSION
@@ -42,51 +43,8 @@ const char* KindText(NodeKind kind) {
     return "unknown";
 }
 
-/// glTF colour factors are linear; scene colours are display (sRGB) values.
-double LinearChannel(unsigned short channel) {
-    const double c = std::min(channel, static_cast<unsigned short>(255)) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 /// A float feature id counts exactly up to here.
 constexpr std::uint32_t kMaxFeatures = 1u << 24;
-
-/// What a merged primitive holds: curved faces (with normals), flat faces (glTF viewers
-/// shade those flat), polylines, points.
-enum class Shape { Smooth, Flat, Lines, Points };
-
-int Mode(Shape shape) {
-    switch (shape) {
-    case Shape::Lines:
-        return 1;
-    case Shape::Points:
-        return 0;
-    default:
-        return 4;
-    }
-}
-
-/// The geometry of one material and shape, merged.
-struct Bucket {
-    std::vector<float> positions, normals, features;
-    std::vector<std::uint32_t> indices;
-    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
-    std::uint32_t featureCount = 0;
-    std::uint32_t lastFeature = std::numeric_limits<std::uint32_t>::max();
-
-    std::uint32_t Vertex(const float* p, std::uint32_t feature) {
-        const auto index = static_cast<std::uint32_t>(features.size());
-        for (int k = 0; k < 3; ++k) {
-            low[k] = index == 0 ? p[k] : std::min(low[k], p[k]);
-            high[k] = index == 0 ? p[k] : std::max(high[k], p[k]);
-        }
-        positions.insert(positions.end(), p, p + 3);
-        features.push_back(static_cast<float>(feature));
-        if (feature != lastFeature) ++featureCount; // a feature's items are added together
-        lastFeature = feature;
-        return index;
-    }
-};
 
 /// Unit normals, or empty when the item has none that can be made unit, or when all are the
 /// same (a flat face).
@@ -106,6 +64,69 @@ std::vector<float> SmoothNormals(const QELVizCore::MeshItem& item) {
     return same ? std::vector<float>() : normals;
 }
 
+/// Text of a decimal id that JavaScript numbers hold exactly, or false.
+bool SmallId(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 15 || (text.size() > 1 && text[0] == '0')) return false;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    value = std::stod(text);
+    return true;
+}
+
+/// `text` with every `from` that stands alone (no digit or letter beside it) replaced.
+std::string Substitute(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+        const std::size_t end = at + from.size();
+        if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
+        out.append(text, start, at - start);
+        out += to;
+        start = end;
+    }
+    out.append(text, start, std::string::npos);
+    return out;
+}
+
+/// Shared texts with placeholders: a text whose values, put back into its template, give it
+/// again is written as the template's number; others as they are (a JSON string).
+class Templates {
+public:
+    /// The number of `shared`, a template.
+    std::string Value(const std::string& shared) {
+        const auto found = numbers_.emplace(shared, static_cast<int>(numbers_.size()));
+        if (found.second) {
+            if (!list_.empty()) list_ += ",";
+            AppendJsonString(list_, shared);
+        }
+        return std::to_string(found.first->second);
+    }
+    /// `text` as a template in which `fields` (placeholder, value) stand for their values
+    /// wherever a value stands alone, or as it is.
+    std::string Value(const std::string& text, const std::vector<std::pair<std::string, std::string>>& fields) {
+        std::string shared = text;
+        for (const auto& [placeholder, value] : fields)
+            shared = Substitute(shared, value, placeholder);
+        std::string back = shared;
+        for (const auto& [placeholder, value] : fields)
+            back = Substitute(back, placeholder, value);
+        if (back != text) {
+            std::string verbatim;
+            AppendJsonString(verbatim, text);
+            return verbatim;
+        }
+        return Value(shared);
+    }
+    const std::string& List() const { return list_; }
+
+private:
+    std::map<std::string, int> numbers_;
+    std::string list_;
+};
+
 /// An outline node: a top node, a container or a top-level entity of the scene.
 struct OutlineNode {
     std::string name;
@@ -115,15 +136,48 @@ struct OutlineNode {
     bool always = false;   ///< top nodes and containers; entities only with geometry
     int index = -1;        ///< glTF node, once kept
     std::size_t depth = 0; ///< of its render id: the length of its path
-    /// Its features: their numbers in the order of the walk, and their columns' JSON text.
+    std::string owner;     ///< the last id of its render id
+    /// Its features: their numbers in the order of the walk, and their runs' JSON text.
     std::vector<std::uint32_t> features;
-    std::string renderIds, entityIds, tooltips;
+    std::string runs;
+    /// The run being extended: its fields but the count, and where its count stands in `runs`.
+    std::string runPrefix, runEntity, runTooltip;
+    double runNext = -1;
+    std::size_t runCount = 0, runAt = 0;
+    /// A placed copy of a shape: its placement, the inverse that takes its geometry into its
+    /// own frame, and that geometry, feature ids counted from its first feature.
+    const BodyPlacement* placement = nullptr;
+    double inverse[12] = {};
+    std::unique_ptr<GlbGeometry> local;
+    int mesh = -1;           ///< the glTF mesh it draws, once its geometry is written once for all
+    int representative = -1; ///< the outline entry whose geometry that mesh is
 };
+
+/// The inverse of an affine map (columns: x, y, z, origin); false where it has none.
+bool Invert(const double m[12], double out[12]) {
+    const double det =
+        m[0] * (m[4] * m[8] - m[7] * m[5]) - m[3] * (m[1] * m[8] - m[7] * m[2]) + m[6] * (m[1] * m[5] - m[4] * m[2]);
+    if (!(std::fabs(det) > 1e-300) || !std::isfinite(det)) return false;
+    // The inverse of the linear part, column-major: the adjugate over the determinant.
+    out[0] = (m[4] * m[8] - m[5] * m[7]) / det;
+    out[1] = (m[2] * m[7] - m[1] * m[8]) / det;
+    out[2] = (m[1] * m[5] - m[2] * m[4]) / det;
+    out[3] = (m[5] * m[6] - m[3] * m[8]) / det;
+    out[4] = (m[0] * m[8] - m[2] * m[6]) / det;
+    out[5] = (m[2] * m[3] - m[0] * m[5]) / det;
+    out[6] = (m[3] * m[7] - m[4] * m[6]) / det;
+    out[7] = (m[1] * m[6] - m[0] * m[7]) / det;
+    out[8] = (m[0] * m[4] - m[1] * m[3]) / det;
+    for (int k = 0; k < 3; ++k)
+        out[9 + k] = -(out[k] * m[9] + out[3 + k] * m[10] + out[6 + k] * m[11]);
+    return true;
+}
 
 class GlbBuilder {
 public:
-    GlbBuilder(QELVizCore::ARenderer& renderer, const EntityNames& names, std::uint64_t partId)
-        : renderer_(renderer), names_(names), partId_(partId) {}
+    GlbBuilder(QELVizCore::ARenderer& renderer, const EntityNames& names, const BodyPlacements& placements,
+               std::uint64_t partId)
+        : renderer_(renderer), names_(names), placements_(placements), partId_(partId) {}
 
     void Visit(const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
         while (!open_.empty() && open_.back().first >= depth)
@@ -138,32 +192,42 @@ public:
 
     /// The GLB: header, JSON chunk (padded with spaces), binary chunk.
     std::string Finish() {
+        WriteOnce();
         NumberFeatures();
-        // Everything but the feature table's columns first: then the whole size is known, and
-        // the file is made in one string without a copy of its larger parts.
+        // Everything but the feature runs first: then the whole size is known, and the file
+        // is made in one string without a copy of its larger parts.
         std::string head = R"({"asset":{"version":"2.0","generator":)";
         AppendJsonString(head, std::string("quorviz ") + QUORVIZ_VERSION);
         head += "}";
-        if (!buckets_.empty()) head += R"(,"extensionsUsed":["EXT_mesh_features"])";
+        const bool quantized = geometry_.Quantized() ||
+                               std::any_of(outline_.begin(), outline_.end(),
+                                           [](const auto& node) { return node.local && node.local->Quantized(); });
+        if (meshes_ > 0) {
+            head += quantized ? R"(,"extensionsUsed":["EXT_mesh_features","KHR_mesh_quantization"],)"
+                                R"("extensionsRequired":["KHR_mesh_quantization"])"
+                              : R"(,"extensionsUsed":["EXT_mesh_features"])";
+        }
         // The geometry node comes after the outline nodes.
         std::vector<int> top;
         for (const OutlineNode& node : outline_) {
             if (node.parent < 0 && node.index >= 0) top.push_back(node.index);
         }
-        if (!buckets_.empty()) top.push_back(kept_);
+        if (!geometry_.Empty()) top.push_back(kept_);
         head += R"(,"scene":0,"scenes":[{)";
         if (!top.empty()) head += R"("nodes":)" + IntArray(top);
         head += "}]";
-        if (kept_ > 0 || !buckets_.empty()) head += R"(,"nodes":[)" + Nodes() + "]";
-        const std::size_t binary = buckets_.empty() ? 0 : AppendGeometry(head);
-        head += R"(,"extras":{"quorviz_features":{"count":)" + std::to_string(featureCount_) + R"(,"render_id":[)";
-        const char* const middle[] = {R"(],"entity_id":[)", R"(],"tooltip":[)"};
-        const std::string tail = R"(],"tooltip_templates":[)" + templateList_ + "]}}}";
-        std::string OutlineNode::*const columns[] = {&OutlineNode::renderIds, &OutlineNode::entityIds,
-                                                     &OutlineNode::tooltips};
-        std::size_t json = head.size() + std::strlen(middle[0]) + std::strlen(middle[1]) + tail.size();
-        for (std::string OutlineNode::*column : columns)
-            json += ColumnSize(column);
+        if (kept_ > 0 || !geometry_.Empty()) head += R"(,"nodes":[)" + Nodes() + "]";
+        GlbEncoder encoder;
+        if (!geometry_.Empty()) geometry_.Encode(encoder, "geometry");
+        for (OutlineNode& node : outline_) {
+            if (node.local && node.mesh >= 0) node.local->Encode(encoder, node.name);
+        }
+        const std::size_t binary = encoder.offset;
+        if (encoder.meshCount > 0) head += encoder.Members();
+        head += R"(,"extras":{"quorviz_features":{"count":)" + std::to_string(featureCount_) + R"(,"runs":[)";
+        const std::string tail =
+            R"(],"entity_templates":[)" + entities_.List() + R"(],"tooltip_templates":[)" + tooltips_.List() + "]}}}";
+        std::size_t json = head.size() + tail.size() + RunsSize();
         json += (4 - json % 4) % 4;
         const std::size_t total = 20 + json + (binary ? 8 + binary : 0);
         if (total > std::numeric_limits<std::uint32_t>::max()) {
@@ -178,16 +242,14 @@ public:
         AppendWord(out, 0x4E4F534A); // JSON
         out += head;
         std::string().swap(head);
-        for (int i = 0; i < 3; ++i) {
-            AppendColumn(out, columns[i]);
-            out += i < 2 ? middle[i] : tail.c_str();
-        }
+        AppendRuns(out);
+        out += tail;
         while (out.size() % 4 != 0)
             out += ' ';
         if (binary) {
             AppendWord(out, static_cast<std::uint32_t>(binary));
             AppendWord(out, 0x004E4942); // BIN
-            AppendBinary(out);           // every array is a multiple of 4 bytes
+            encoder.AppendBinary(out);   // every array is a multiple of 4 bytes
         }
         return out;
     }
@@ -209,6 +271,51 @@ private:
         return byIndex;
     }
 
+    /// Bodies that are copies of one shape with enough geometry, and the same geometry in
+    /// their frames, share one mesh, the first one's; the others are merged with the rest.
+    void WriteOnce() {
+        std::map<std::uint64_t, std::vector<std::size_t>> copies; // by shape
+        for (std::size_t entry = 0; entry < outline_.size(); ++entry) {
+            if (outline_[entry].local) copies[outline_[entry].placement->shape].push_back(entry);
+        }
+        std::map<std::size_t, int> users; // by representative
+        for (const auto& copy : copies) {
+            const std::vector<std::size_t>& entries = copy.second;
+            std::vector<std::size_t> representatives;
+            for (const std::size_t entry : entries) {
+                OutlineNode& node = outline_[entry];
+                if (entries.size() < 2 || node.local->VertexCount() < kInstanceVertices) continue;
+                double center[3], scale;
+                node.local->Frame(center, scale);
+                const auto same = std::find_if(representatives.begin(), representatives.end(), [&](std::size_t r) {
+                    return outline_[r].local->SameAs(*node.local, 0.25 * scale);
+                });
+                node.representative = static_cast<int>(same != representatives.end() ? *same : entry);
+                if (same == representatives.end()) representatives.push_back(entry);
+                ++users[static_cast<std::size_t>(node.representative)];
+            }
+        }
+        // Copies like no other, and small ones, join the merged geometry.
+        for (OutlineNode& node : outline_) {
+            if (!node.local) continue;
+            if (node.representative >= 0 && users[static_cast<std::size_t>(node.representative)] > 1) continue;
+            node.local->MergeInto(geometry_, node.placement->matrix, node.features);
+            node.local.reset();
+            node.representative = -1;
+        }
+        int next = geometry_.Empty() ? 0 : 1;
+        for (std::size_t entry = 0; entry < outline_.size(); ++entry) {
+            if (outline_[entry].representative == static_cast<int>(entry)) outline_[entry].mesh = next++;
+        }
+        meshes_ = next;
+        for (OutlineNode& node : outline_) {
+            if (node.representative < 0) continue;
+            OutlineNode& representative = outline_[static_cast<std::size_t>(node.representative)];
+            node.mesh = representative.mesh;
+            if (&node != &representative) node.local.reset();
+        }
+    }
+
     /// Numbers the features anew, outline node after outline node, so that each node's
     /// features are one run of numbers, and puts the new numbers into the vertices.
     void NumberFeatures() {
@@ -218,29 +325,25 @@ private:
             for (const std::uint32_t feature : outline_[entry].features)
                 renumbered[feature] = static_cast<float>(next++);
         }
-        for (auto& entry : buckets_) {
-            for (float& feature : entry.second.features)
-                feature = renumbered[static_cast<std::size_t>(feature)];
-        }
+        geometry_.Renumber(renumbered);
     }
 
-    /// The length of a column of the feature table as AppendColumn writes it.
-    std::size_t ColumnSize(std::string OutlineNode::*column) const {
+    /// The length of the runs as AppendRuns writes them.
+    std::size_t RunsSize() const {
         std::size_t size = 0, parts = 0;
         for (const OutlineNode& node : outline_) {
-            if (node.index < 0 || (node.*column).empty()) continue;
-            size += (node.*column).size();
+            if (node.index < 0 || node.runs.empty()) continue;
+            size += node.runs.size();
             ++parts;
         }
         return size + (parts ? parts - 1 : 0);
     }
 
-    /// Appends one column of the feature table, in the features' final order, and gives the
-    /// outline nodes' parts of it back.
-    void AppendColumn(std::string& out, std::string OutlineNode::*column) {
+    /// Appends the runs in the features' final order, and gives the outline nodes' parts back.
+    void AppendRuns(std::string& out) {
         bool first = true;
         for (const std::size_t entry : KeptNodes()) {
-            std::string& part = outline_[entry].*column;
+            std::string& part = outline_[entry].runs;
             if (part.empty()) continue;
             if (!first) out += ",";
             first = false;
@@ -264,6 +367,7 @@ private:
         OutlineNode out;
         out.parent = parent;
         out.depth = path.Length();
+        out.owner = path.Length() ? Id(path.Path()[path.Length() - 1]) : std::string();
         out.always = node.kind != NodeKind::Body;
         const auto named = names_.find(node.id);
         out.name = node.kind == NodeKind::Body && named != names_.end()
@@ -279,6 +383,11 @@ private:
             AppendJsonString(out.extras, QELVizCore::ToUtf8(renderer_.GetToolTip(path)));
         }
         out.extras += "}";
+        const auto placed = node.kind == NodeKind::Body ? placements_.find(node.id) : placements_.end();
+        if (placed != placements_.end() && placed->second.shape != 0 && Invert(placed->second.matrix, out.inverse)) {
+            out.placement = &placed->second;
+            out.local = std::make_unique<GlbGeometry>();
+        }
         const int entry = static_cast<int>(outline_.size());
         if (parent >= 0) outline_[static_cast<std::size_t>(parent)].children.push_back(entry);
         outline_.push_back(std::move(out));
@@ -298,79 +407,109 @@ private:
         const std::uint32_t feature = featureCount_++;
         Keep(entry);
         OutlineNode& owner = outline_[static_cast<std::size_t>(entry)];
-        const char* comma = owner.features.empty() ? "" : ",";
         owner.features.push_back(feature);
         // The render id from the outline node's on, "" for the outline node itself.
-        std::string below;
-        for (std::size_t i = owner.depth; i < path.Length(); ++i)
-            below += (i > owner.depth ? "/" : "") + Id(path.Path()[i]);
-        owner.renderIds += comma;
-        AppendJsonString(owner.renderIds, below);
-        owner.entityIds += comma;
+        std::string prefix, last;
+        for (std::size_t i = owner.depth; i < path.Length(); ++i) {
+            prefix += last.empty() ? "" : last + "/";
+            last = Id(path.Path()[i]);
+        }
+        double number = -1;
+        if (!SmallId(last, number)) {
+            prefix += last;
+            last.clear();
+        }
         const std::string entity = EntityIdText(path);
-        AppendJsonString(owner.entityIds, entity);
-        owner.tooltips += comma;
-        owner.tooltips += TooltipValue(QELVizCore::ToUtf8(renderer_.GetToolTip(path)), entity);
+        std::string first, second;
+        if (!entity.empty()) {
+            first = entity.substr(0, entity.find('/'));
+            second = entity.substr(entity.rfind('/') + 1);
+        }
+        std::string entityValue = "\"\"";
+        if (!entity.empty()) {
+            // Most entity ids are the node's own id, a type and the outline node's id.
+            const std::string type = entity.substr(first.size() + 1, entity.size() - first.size() - second.size() - 2);
+            entityValue = entities_.Value((first == last ? "{id}" : first) + "/" + type + "/" +
+                                          (second == owner.owner ? "{owner}" : second));
+        }
+        const std::string tooltipValue =
+            tooltips_.Value(QELVizCore::ToUtf8(renderer_.GetToolTip(path)), {{"{first}", first}, {"{second}", second}});
+        AddToRun(owner, prefix, last.empty() ? -1 : number, entityValue, tooltipValue);
 
+        // A placed copy's geometry goes into its own frame, its features counted from its first.
+        const Target target{owner.local ? owner.local.get() : &geometry_, owner.local ? owner.inverse : nullptr,
+                            owner.local ? static_cast<std::uint32_t>(owner.features.size() - 1) : feature};
         for (const auto& item : node.items) {
-            const std::uint32_t material = Material(item->GetColor());
             switch (item->Kind()) {
             case QELVizCore::GeometryKind::Mesh:
-                AddMesh(static_cast<const QELVizCore::MeshItem&>(*item), material, feature);
+                AddMesh(static_cast<const QELVizCore::MeshItem&>(*item), target);
                 break;
             case QELVizCore::GeometryKind::Polyline:
-                AddPolyline(static_cast<const QELVizCore::PolylineItem&>(*item).Points(), material, feature);
+                AddPolyline(static_cast<const QELVizCore::PolylineItem&>(*item).Points(), item->GetColor(), target);
                 break;
             case QELVizCore::GeometryKind::Point:
-                BucketFor(material, Shape::Points)
-                    .Vertex(static_cast<const QELVizCore::PointItem&>(*item).Position(), feature);
+                Put(target, Shape::Points, item->GetColor(),
+                    static_cast<const QELVizCore::PointItem&>(*item).Position(), nullptr);
                 break;
             }
         }
     }
 
-    /// Tooltips repeat but for the ids in them: a tooltip whose ids, put back into a shared
-    /// template, give it again is written as the template's number; others as they are.
-    std::string TooltipValue(const std::string& tooltip, const std::string& entity) {
-        std::string first, second;
-        if (!entity.empty()) {
-            const std::size_t a = entity.find('/'), b = entity.rfind('/');
-            first = entity.substr(0, a);
-            second = entity.substr(b + 1);
+    /// Where a feature's geometry goes: the geometry, the map into its frame (null: none) and
+    /// the feature id there.
+    struct Target {
+        GlbGeometry* geometry;
+        const double* inverse;
+        std::uint32_t feature;
+    };
+
+    static std::uint32_t Put(const Target& target, Shape shape, const RGBAColor& color, const float* position,
+                             const float* normal) {
+        if (!target.inverse) return target.geometry->Vertex(shape, color, position, normal, target.feature);
+        const double* m = target.inverse;
+        float p[3], n[3] = {0, 0, 0};
+        double length = 0;
+        for (int k = 0; k < 3; ++k) {
+            p[k] = static_cast<float>(m[k] * position[0] + m[3 + k] * position[1] + m[6 + k] * position[2] + m[9 + k]);
+            if (normal) {
+                n[k] = static_cast<float>(m[k] * normal[0] + m[3 + k] * normal[1] + m[6 + k] * normal[2]);
+                length += double(n[k]) * n[k];
+            }
         }
-        const std::string shared = Substitute(Substitute(tooltip, first, "{first}"), second, "{second}");
-        if (Substitute(Substitute(shared, "{first}", first), "{second}", second) != tooltip) {
-            std::string verbatim;
-            AppendJsonString(verbatim, tooltip);
-            return verbatim;
-        }
-        const auto found = templates_.find(shared);
-        if (found != templates_.end()) return std::to_string(found->second);
-        const int number = static_cast<int>(templates_.size());
-        templates_.emplace(shared, number);
-        if (number > 0) templateList_ += ",";
-        AppendJsonString(templateList_, shared);
-        return std::to_string(number);
+        for (float& value : n)
+            value = length > 0 ? static_cast<float>(value / std::sqrt(length)) : 0.0f;
+        return target.geometry->Vertex(shape, color, p, normal ? n : nullptr, target.feature);
     }
 
-    /// `text` with every `from` that stands alone (no digit or letter beside it) replaced.
-    static std::string Substitute(const std::string& text, const std::string& from, const std::string& to) {
-        if (from.empty()) return text;
-        const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-        std::string out;
-        std::size_t start = 0;
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
-            const std::size_t end = at + from.size();
-            if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
-            out.append(text, start, at - start);
-            out += to;
-            start = end;
+    /// Extends the outline node's last run with one feature, or starts a run: [COUNT, PREFIX,
+    /// FIRST, ENTITY, TOOLTIP], FIRST being null where the feature's render id does not end in
+    /// a number.
+    static void AddToRun(OutlineNode& owner, const std::string& prefix, double number, const std::string& entity,
+                         const std::string& tooltip) {
+        if (owner.runCount > 0 && number >= 0 && number == owner.runNext && prefix == owner.runPrefix &&
+            entity == owner.runEntity && tooltip == owner.runTooltip) {
+            const std::string count = std::to_string(++owner.runCount);
+            const std::size_t end = owner.runs.find(',', owner.runAt);
+            owner.runs.replace(owner.runAt, end - owner.runAt, count);
+            owner.runNext = number + 1;
+            return;
         }
-        out.append(text, start, std::string::npos);
-        return out;
+        if (!owner.runs.empty()) owner.runs += ",";
+        owner.runs += "[";
+        owner.runAt = owner.runs.size();
+        owner.runs += "1,";
+        AppendJsonString(owner.runs, prefix);
+        char first[32];
+        std::snprintf(first, sizeof first, "%.0f", number);
+        owner.runs += std::string(",") + (number >= 0 ? first : "null") + "," + entity + "," + tooltip + "]";
+        owner.runCount = 1;
+        owner.runNext = number >= 0 ? number + 1 : -1;
+        owner.runPrefix = prefix;
+        owner.runEntity = entity;
+        owner.runTooltip = tooltip;
     }
 
-    void AddMesh(const QELVizCore::MeshItem& item, std::uint32_t material, std::uint32_t feature) {
+    static void AddMesh(const QELVizCore::MeshItem& item, const Target& target) {
         const std::vector<int>& indices = item.Indices();
         const std::size_t count = item.VertexCount();
         if (count == 0 || indices.empty()) return;
@@ -378,54 +517,61 @@ private:
             if (index < 0 || static_cast<std::size_t>(index) >= count) return;
         }
         const std::vector<float> normals = SmoothNormals(item);
-        Bucket& bucket = BucketFor(material, normals.empty() ? Shape::Flat : Shape::Smooth);
-        const std::uint32_t base = static_cast<std::uint32_t>(bucket.features.size());
+        const Shape shape = normals.empty() ? Shape::Flat : Shape::Smooth;
+        const RGBAColor& color = item.GetColor();
+        const std::uint32_t base = target.geometry->NextVertex(shape, color);
         const float* positions = item.Positions().data();
         for (std::size_t i = 0; i < count; ++i)
-            bucket.Vertex(positions + 3 * i, feature);
-        bucket.normals.insert(bucket.normals.end(), normals.begin(), normals.end());
+            Put(target, shape, color, positions + 3 * i, normals.empty() ? nullptr : normals.data() + 3 * i);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            for (std::size_t k = 0; k < 3; ++k)
-                bucket.indices.push_back(base + static_cast<std::uint32_t>(indices[i + k]));
+            target.geometry->Indices(shape, color,
+                                     {base + static_cast<std::uint32_t>(indices[i]),
+                                      base + static_cast<std::uint32_t>(indices[i + 1]),
+                                      base + static_cast<std::uint32_t>(indices[i + 2])});
         }
     }
 
-    void AddPolyline(const std::vector<float>& points, std::uint32_t material, std::uint32_t feature) {
+    static void AddPolyline(const std::vector<float>& points, const RGBAColor& color, const Target& target) {
         const std::size_t count = points.size() / 3;
         if (count == 0) return;
         if (count == 1) {
-            BucketFor(material, Shape::Points).Vertex(points.data(), feature);
+            Put(target, Shape::Points, color, points.data(), nullptr);
             return;
         }
-        Bucket& bucket = BucketFor(material, Shape::Lines);
-        std::uint32_t previous = bucket.Vertex(points.data(), feature);
+        std::uint32_t previous = Put(target, Shape::Lines, color, points.data(), nullptr);
         for (std::size_t i = 1; i < count; ++i) {
-            const std::uint32_t next = bucket.Vertex(points.data() + 3 * i, feature);
-            bucket.indices.push_back(previous);
-            bucket.indices.push_back(next);
+            const std::uint32_t next = Put(target, Shape::Lines, color, points.data() + 3 * i, nullptr);
+            target.geometry->Indices(Shape::Lines, color, {previous, next});
             previous = next;
         }
     }
 
-    Bucket& BucketFor(std::uint32_t material, Shape shape) { return buckets_[{material, static_cast<int>(shape)}]; }
-
-    std::uint32_t Material(const RGBAColor& color) {
-        const std::uint64_t key = (std::uint64_t(color.red) << 48) | (std::uint64_t(color.green) << 32) |
-                                  (std::uint64_t(color.blue) << 16) | color.alpha;
-        const auto found = materials_.find(key);
-        if (found != materials_.end()) return found->second;
-        const auto number = static_cast<std::uint32_t>(materials_.size());
-        materials_.emplace(key, number);
-        const double alpha = std::min(color.alpha, static_cast<unsigned short>(255)) / 255.0;
-        char text[512];
-        std::snprintf(
-            text, sizeof text,
-            R"(%s{"name":"color %u,%u,%u,%u","pbrMetallicRoughness":{"baseColorFactor":[%.6g,%.6g,%.6g,%.6g],)"
-            R"("metallicFactor":0,"roughnessFactor":0.6},"alphaMode":"%s","doubleSided":true})",
-            number ? "," : "", color.red, color.green, color.blue, color.alpha, LinearChannel(color.red),
-            LinearChannel(color.green), LinearChannel(color.blue), alpha, color.alpha < 255 ? "BLEND" : "OPAQUE");
-        materialList_ += text;
-        return number;
+    /// The node members that map a mesh's frame into its parent's space: `placement` (none for
+    /// the top-level geometry node) after the frame's centre and scale.
+    static std::string MeshTransform(const GlbGeometry& geometry, const double* placement) {
+        double center[3], scale;
+        geometry.Frame(center, scale);
+        if (!placement) {
+            // Model +Z up is glTF +Y up: a quarter turn about X, which takes the centre along.
+            const auto f = [](double v) { return JsonFloat(static_cast<float>(v)); };
+            return R"(,"translation":[)" + f(center[0]) + "," + f(center[2]) + "," + f(-center[1]) + "]" + Rotation() +
+                   R"(,"scale":[)" + f(scale) + "," + f(scale) + "," + f(scale) + "]";
+        }
+        // Column-major 4 x 4: the placement's axes times the scale, and the placed centre.
+        const double* m = placement;
+        std::string json = R"(,"matrix":[)";
+        char number[40];
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                double value = row == 3 ? (column == 3 ? 1.0 : 0.0)
+                               : column < 3
+                                   ? m[3 * column + row] * scale
+                                   : m[9 + row] + m[row] * center[0] + m[3 + row] * center[1] + m[6 + row] * center[2];
+                std::snprintf(number, sizeof number, "%.9g", value);
+                json += (column || row ? "," : "") + std::string(number);
+            }
+        }
+        return json + "]";
     }
 
     std::string Nodes() const {
@@ -443,6 +589,11 @@ private:
             }
             if (!children.empty()) json += R"(,"children":)" + IntArray(children);
             if (out->parent < 0) json += Rotation();
+            if (out->mesh >= 0) {
+                const OutlineNode& representative = outline_[static_cast<std::size_t>(out->representative)];
+                json += R"(,"mesh":)" + std::to_string(out->mesh) +
+                        MeshTransform(*representative.local, out->placement->matrix);
+            }
             json += R"(,"extras":)" + out->extras;
             if (!out->features.empty()) {
                 // The run of feature numbers that belong to the node.
@@ -453,89 +604,15 @@ private:
             }
             json += "}";
         }
-        if (!buckets_.empty()) {
+        if (!geometry_.Empty()) {
             json += json.empty() ? "" : ",";
-            json += R"({"name":"geometry","mesh":0)" + Rotation() + "}";
+            json += R"({"name":"geometry","mesh":0)" + MeshTransform(geometry_, nullptr) + "}";
         }
         return json;
     }
 
     /// Model space is +Z up, glTF is +Y up: a quarter turn about X on every top node.
     static std::string Rotation() { return R"(,"rotation":[-0.70710678,0,0,0.70710678])"; }
-
-    /// The arrays of a bucket in the order the buffer holds them: `visit(array, data, count,
-    /// components)` for the positions, the normals (curved faces), the feature ids and the
-    /// indices (where there are any).
-    enum class Array { Positions, Normals, Features, Indices };
-    template <class Visit> static void VisitArrays(Bucket& bucket, Shape shape, Visit&& visit) {
-        const std::size_t vertices = bucket.features.size();
-        visit(Array::Positions, bucket.positions, vertices, 3);
-        if (shape == Shape::Smooth) visit(Array::Normals, bucket.normals, vertices, 3);
-        visit(Array::Features, bucket.features, vertices, 1);
-        if (!bucket.indices.empty()) visit(Array::Indices, bucket.indices, bucket.indices.size(), 1);
-    }
-
-    /// The mesh, materials, accessors, buffer views and buffer as JSON members, appended to
-    /// `json`; returns the length of the binary data.
-    std::size_t AppendGeometry(std::string& json) {
-        std::string primitives, accessors, views;
-        std::size_t offset = 0;
-        int accessor = 0;
-        for (auto& entry : buckets_) {
-            Bucket& bucket = entry.second;
-            const auto shape = static_cast<Shape>(entry.first.second);
-            std::string attributes, indices;
-            VisitArrays(bucket, shape, [&](Array array, const auto& data, std::size_t count, int components) {
-                const bool isIndices = array == Array::Indices;
-                const std::size_t bytes = count * static_cast<std::size_t>(components) * sizeof(data[0]);
-                views += (accessor ? "," : "") + std::string(R"({"buffer":0,"byteOffset":)") + std::to_string(offset) +
-                         R"(,"byteLength":)" + std::to_string(bytes) + R"(,"target":)" +
-                         (isIndices ? "34963" : "34962") + "}";
-                offset += bytes;
-                accessors += (accessor ? "," : "") + std::string(R"({"bufferView":)") + std::to_string(accessor) +
-                             R"(,"componentType":)" + (isIndices ? "5125" : "5126") + R"(,"count":)" +
-                             std::to_string(count) + R"(,"type":")" + (components == 3 ? "VEC3" : "SCALAR") + "\"";
-                if (array == Array::Positions) {
-                    accessors += R"(,"min":[)";
-                    for (int k = 0; k < 3; ++k)
-                        accessors += (k ? "," : "") + JsonFloat(bucket.low[k]);
-                    accessors += R"(],"max":[)";
-                    for (int k = 0; k < 3; ++k)
-                        accessors += (k ? "," : "") + JsonFloat(bucket.high[k]);
-                    accessors += "]";
-                }
-                accessors += "}";
-                const char* names[] = {"POSITION", "NORMAL", "_FEATURE_ID_0"};
-                if (isIndices) {
-                    indices = R"(,"indices":)" + std::to_string(accessor);
-                } else {
-                    attributes += std::string(attributes.empty() ? "" : ",") + "\"" + names[static_cast<int>(array)] +
-                                  "\":" + std::to_string(accessor);
-                }
-                ++accessor;
-            });
-            primitives += std::string(primitives.empty() ? "" : ",") + R"({"attributes":{)" + attributes + "}" +
-                          indices + R"(,"material":)" + std::to_string(entry.first.first) + R"(,"mode":)" +
-                          std::to_string(Mode(shape)) +
-                          R"(,"extensions":{"EXT_mesh_features":{"featureIds":[{"featureCount":)" +
-                          std::to_string(bucket.featureCount) + R"(,"attribute":0}]}}})";
-        }
-        json += R"(,"meshes":[{"name":"geometry","primitives":[)" + primitives + R"(]}],"materials":[)" +
-                materialList_ + R"(],"accessors":[)" + accessors + R"(],"bufferViews":[)" + views +
-                R"(],"buffers":[{"byteLength":)" + std::to_string(offset) + "}]";
-        return offset;
-    }
-
-    /// Appends the binary data, giving each array's memory back once it is written.
-    void AppendBinary(std::string& out) {
-        for (auto& entry : buckets_) {
-            VisitArrays(entry.second, static_cast<Shape>(entry.first.second),
-                        [&out](Array, auto& data, std::size_t, int) {
-                            out.append(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(data[0]));
-                            std::remove_reference_t<decltype(data)>().swap(data);
-                        });
-        }
-    }
 
     static void AppendWord(std::string& out, std::uint32_t value) {
         for (int k = 0; k < 4; ++k)
@@ -544,22 +621,22 @@ private:
 
     QELVizCore::ARenderer& renderer_;
     const EntityNames& names_;
+    const BodyPlacements& placements_;
     std::uint64_t partId_;
+    int meshes_ = 0;
     std::vector<OutlineNode> outline_;
     std::vector<std::pair<int, int>> open_; ///< (depth, outline entry) of the open outline nodes
     int kept_ = 0;
     std::uint32_t featureCount_ = 0;
-    std::string templateList_, materialList_;
-    std::map<std::string, int> templates_;
-    std::map<std::uint64_t, std::uint32_t> materials_;
-    std::map<std::pair<std::uint32_t, int>, Bucket> buckets_;
+    Templates entities_, tooltips_;
+    GlbGeometry geometry_;
 };
 
 } // namespace
 
-std::string ExportGlb(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer,
-                      const EntityNames& names) {
-    GlbBuilder builder(renderer, names, FindPartId(scene.Root()));
+std::string ExportGlb(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
+                      const BodyPlacements& placements) {
+    GlbBuilder builder(renderer, names, placements, FindPartId(scene.Root()));
     WalkScene(scene.Root(), [&builder](const SceneNode& node, const QELVizCore::RenderId& path, int depth) {
         builder.Visit(node, path, depth);
     });

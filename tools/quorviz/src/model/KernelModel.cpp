@@ -2,6 +2,7 @@
 #include "EntityBuilder.h"
 #include "InputError.h"
 #include "JsonDocument.h"
+#include "ShapeKey.h"
 #include <QuorKernel/QuorKernel.h>
 #include <QuorViz/EntityTag.h>
 #include <stdexcept>
@@ -84,6 +85,10 @@ ENTITY* KernelModel::FindTag(std::uint64_t tag) const {
     return nullptr;
 }
 
+void KernelModel::NoteShape(ENTITY* body, const std::string& key) {
+    if (!key.empty()) shapes_[body] = shapeNumbers_.emplace(key, shapeNumbers_.size() + 1).first->second;
+}
+
 void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
     AddCollectionMembers(collection, data, [this](const std::string& name) { return Find(name); });
 }
@@ -100,6 +105,7 @@ ENTITY* KernelModel::Build(const EntityData& data) {
         names_[data.name] = entity;
         deleted_.erase(data.name);
     }
+    NoteShape(entity, ShapeKey(data));
     if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
     return entity;
 }
@@ -146,6 +152,7 @@ void KernelModel::Apply(const EditOp& op) {
         list_.remove(target);
         owned_.remove(target);
         names_.erase(op.target);
+        shapes_.erase(target);
         deleted_[op.target] = op.path;
         steppedTags_.erase(QuorViz::entityTag(target));
         const outcome result = api_del_entity(target);

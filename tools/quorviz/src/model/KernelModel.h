@@ -51,6 +51,13 @@ public:
     ENTITY* FindTag(std::uint64_t tag) const;
     /// Live named entities by name.
     const std::map<std::string, ENTITY*>& Names() const { return names_; }
+    /// Live top-level bodies by the number of their shape: bodies of one number were built
+    /// from the same geometry (ShapeKey) and differ only by their transforms.
+    const std::map<ENTITY*, std::uint64_t>& Shapes() const { return shapes_; }
+    /// Records that the live top-level body `body` was built from the geometry that `key`
+    /// names (bodies of equal keys are copies of one shape: ShapeKey for model file entities,
+    /// a placed leaf's for a CAD assembly); an empty key records nothing.
+    void NoteShape(ENTITY* body, const std::string& key);
 
     /// Applies one edit step, noting a delta state after each operation. Names are those the
     /// loader checked; a kernel failure throws KernelRefusal.
@@ -79,7 +86,9 @@ private:
     ENTITY_LIST list_;  ///< the list source's entities
     ENTITY_LIST owned_; ///< every live top-level entity made here
     std::map<std::string, ENTITY*> names_;
-    std::map<std::string, std::string> deleted_; ///< name -> the operation that deleted it
+    std::map<ENTITY*, std::uint64_t> shapes_;
+    std::map<std::string, std::uint64_t> shapeNumbers_; ///< by ShapeKey
+    std::map<std::string, std::string> deleted_;        ///< name -> the operation that deleted it
     /// The tags an added entity may clash with: live explicit ids, and the tags of entities
     /// without an id that edit steps added (those made at load are checked at load).
     std::map<std::uint64_t, std::string> steppedTags_;

@@ -570,6 +570,10 @@ Geometry Collect(const QELVizCore::SceneBuilder& scene, const IsometricCamera& c
 
 } // namespace
 
+bool ShowsPointDots(std::size_t points, int width, int height) {
+    return points * 400 <= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
 void BackgroundAt(int y, int height, std::uint8_t rgb[3]) {
     const double t = height > 1 ? static_cast<double>(y) / (height - 1) : 0.0;
     const double top[3] = {246.0, 248.0, 251.0}, bottom[3] = {204.0, 212.0, 224.0};
@@ -592,6 +596,7 @@ Image RenderPicture(const QELVizCore::SceneBuilder& scene, const QELVizCore::ARe
     image.height = height;
     image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     Band band(w, h, std::min(h, kBandRows), bias);
+    const bool dots = ShowsPointDots(geometry.points.size(), width, height);
     const BandBins opaque(geometry.opaque, kBandRows, h), transparent(geometry.transparent, kBandRows, h);
     for (int top = 0, index = 0; top < h; top += kBandRows, ++index) {
         band.Start(top);
@@ -601,7 +606,7 @@ Image RenderPicture(const QELVizCore::SceneBuilder& scene, const QELVizCore::ARe
             if (line.top <= band.Bottom() && line.bottom >= band.Top())
                 band.DrawPolyline(line, 0.5 * kEdgeWidth * kSupersample);
         }
-        for (const auto& point : geometry.points)
+        for (const auto& point : dots ? geometry.points : decltype(geometry.points)())
             band.DrawPoint(point.first, point.second, kPointRadius * kSupersample);
         for (const std::uint32_t t : transparent.In(index))
             band.DrawTriangle(geometry.transparent[t], lighting, false);

@@ -1,7 +1,9 @@
 #include "RenderSession.h"
 #include <QELVizCore/Debug.h>
+#include <QuorKernel/Entity.h>
 #include <QuorKernel/History.h>
 #include <QuorKernel/Part.h>
+#include <QuorKernel/Values.h>
 #include <QuorViz/EntityTag.h>
 #include <QuorViz/QUORPARTRenderer.h>
 #include <QuorViz/QuorRenderer.h>
@@ -48,6 +50,28 @@ EntityNames RenderSession::Names() const {
     for (const auto& named : model_.Names())
         names.emplace(QuorViz::entityTag(named.second), named.first);
     return names;
+}
+
+BodyPlacements RenderSession::Placements() const {
+    BodyPlacements placements;
+    for (const auto& [entity, shape] : model_.Shapes()) {
+        // The frame's origin and axes, placed: the transform's affine map, whatever its form.
+        const QELtransf transform = get_owner_transf(entity);
+        const QELposition origin = QELposition(0, 0, 0) * transform;
+        BodyPlacement& placement = placements[QuorViz::entityTag(entity)];
+        placement.shape = shape;
+        const QELposition axes[3] = {QELposition(1, 0, 0) * transform, QELposition(0, 1, 0) * transform,
+                                     QELposition(0, 0, 1) * transform};
+        for (int column = 0; column < 3; ++column) {
+            placement.matrix[3 * column] = axes[column].x() - origin.x();
+            placement.matrix[3 * column + 1] = axes[column].y() - origin.y();
+            placement.matrix[3 * column + 2] = axes[column].z() - origin.z();
+        }
+        placement.matrix[9] = origin.x();
+        placement.matrix[10] = origin.y();
+        placement.matrix[11] = origin.z();
+    }
+    return placements;
 }
 
 PassResult RenderSession::RunPass() {

@@ -62,6 +62,9 @@ public:
     const KernelModel& Model() const { return model_; }
     /// The model's names of its live named entities, by their tags in the scene.
     EntityNames Names() const;
+    /// Where the model's bodies stand now, by their tags, and which of them were built from
+    /// the same geometry (KernelModel::Shapes).
+    BodyPlacements Placements() const;
 
 private:
     PassResult RunPass();

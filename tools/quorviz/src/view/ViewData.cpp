@@ -1,4 +1,5 @@
 #include "ViewData.h"
+#include "GlbFeatureTable.h"
 #include "JsonText.h"
 #include "RenderIdText.h"
 #include "SceneWalk.h"
@@ -12,17 +13,6 @@
 namespace QuorVizTool {
 
 namespace {
-
-/// The JSON chunk of a GLB the exporter made.
-nlohmann::json GlbJson(const std::string& glb) {
-    const auto word = [&glb](std::size_t at) {
-        std::uint32_t value = 0;
-        for (int k = 3; k >= 0; --k)
-            value = (value << 8) | static_cast<unsigned char>(glb[at + static_cast<std::size_t>(k)]);
-        return value;
-    };
-    return nlohmann::json::parse(glb.substr(20, word(12)));
-}
 
 /// Distinct highlight sets, each written relative to the node they were asked for where the
 /// set is that node or one above it, so that the many nodes that highlight alike share one.
@@ -77,8 +67,6 @@ private:
 
 std::string Highlights(const std::string& glb, QELVizCore::ARenderer& renderer, std::uint64_t partId) {
     const nlohmann::json json = GlbJson(glb);
-    const nlohmann::json& relative = json["extras"]["quorviz_features"]["render_id"];
-    std::vector<std::string> full(relative.size());
     HighlightSets sets(renderer, partId);
     std::string nodes;
     for (const nlohmann::json& node : json.value("nodes", nlohmann::json::array())) {
@@ -88,17 +76,10 @@ std::string Highlights(const std::string& glb, QELVizCore::ARenderer& renderer, 
         nodes += nodes.empty() ? "" : ",";
         AppendJsonString(nodes, id);
         nodes += ":" + std::to_string(sets.Of(id));
-        const auto run = extras->find("features");
-        if (run == extras->end()) continue;
-        const std::size_t first = (*run)[0].get<std::size_t>(), count = (*run)[1].get<std::size_t>();
-        for (std::size_t f = first; f < first + count && f < full.size(); ++f) {
-            const std::string below = relative[f].get<std::string>();
-            full[f] = below.empty() ? id : id + "/" + below;
-        }
     }
     std::string features;
-    for (const std::string& id : full)
-        features += (features.empty() ? "" : ",") + std::to_string(sets.Of(id));
+    for (const FeatureRow& row : ReadFeatureTable(json))
+        features += (features.empty() ? "" : ",") + std::to_string(sets.Of(row.renderId));
     return R"("highlight_sets":[)" + sets.List() + R"(],"feature_highlight":[)" + features + R"(],"node_highlight":{)" +
            nodes + "}";
 }
@@ -106,10 +87,10 @@ std::string Highlights(const std::string& glb, QELVizCore::ARenderer& renderer, 
 } // namespace
 
 ViewScene CaptureView(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
-                      std::string label) {
+                      const BodyPlacements& placements, std::string label) {
     ViewScene view;
     view.label = std::move(label);
-    view.glb = ExportGlb(scene, renderer, names);
+    view.glb = ExportGlb(scene, renderer, names, placements);
     float center[3] = {0.0f, 0.0f, 0.0f};
     renderer.GetGeometryCenter(center);
     view.data = R"({"center":[)" + JsonFloat(center[0]) + "," + JsonFloat(center[1]) + "," + JsonFloat(center[2]) +

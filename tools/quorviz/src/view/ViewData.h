@@ -25,6 +25,6 @@ struct ViewScene {
 
 /// The scene as it stands after a pass.
 ViewScene CaptureView(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
-                      std::string label);
+                      const BodyPlacements& placements, std::string label);
 
 } // namespace QuorVizTool

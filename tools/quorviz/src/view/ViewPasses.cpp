@@ -5,9 +5,9 @@
 namespace QuorVizTool {
 
 void ViewPasses::Add(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
-                     std::string label, bool rendered) {
+                     const BodyPlacements& placements, std::string label, bool rendered) {
     ViewScene view;
-    if (rendered || scenes_.empty()) view = CaptureView(scene, renderer, names, label);
+    if (rendered || scenes_.empty()) view = CaptureView(scene, renderer, names, placements, label);
     const ViewScene* before = scenes_.empty() ? nullptr : &scenes_[last_];
     if (before && (!rendered || (view.glb == before->glb && view.data == before->data))) {
         view = ViewScene();

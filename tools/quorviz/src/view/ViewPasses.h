@@ -21,7 +21,7 @@ public:
     /// scene is not captured again. Throws InputError "view: ..." when the page would pass
     /// the limit.
     void Add(const QELVizCore::SceneBuilder& scene, QELVizCore::ARenderer& renderer, const EntityNames& names,
-             std::string label, bool rendered);
+             const BodyPlacements& placements, std::string label, bool rendered);
 
     /// The scenes so far, handed over.
     std::vector<ViewScene> Release() { return std::move(scenes_); }

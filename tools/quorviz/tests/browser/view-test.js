@@ -9,18 +9,12 @@ const fs = require('fs');
 const path = require('path');
 const { launchBrowser, openPage } = require('./page-session');
 const { decodePng } = require('./png');
+const { pick: pickAnswer, expectPageAnswers } = require('./pick-answers');
 
 const [tool, model, work] = process.argv.slice(2);
 const SIDE = 260; // the page's side panel, CSS pixels
 
-// What `quorviz pick` prints, as fields: render id, entity id, highlight lines, tooltip.
-function pick(entity) {
-  const text = execFileSync(tool, ['pick', model, '--entity', entity], { encoding: 'utf8' });
-  const field = (label) => (text.match(new RegExp('^' + label + ': (.*)$', 'm')) || [])[1];
-  const tooltip = text.slice(text.indexOf('\ntooltip: ') + 10).replace(/\n$/, '').split('\n  ').join('\n');
-  const highlight = [...text.matchAll(/^highlight: (.*)$/gm)].map((m) => m[1]);
-  return { renderId: field('render id'), entityId: field('entity id'), highlight, tooltip };
-}
+const pick = (entity) => pickAnswer(tool, [model], entity);
 
 // The box and mean colour of the pixels that differ from the background, which is read from
 // each row's first pixel (the model never reaches the picture's left edge).
@@ -73,16 +67,7 @@ async function main() {
 
     // Hover and click faces: a curved one, a flat one, and one of a body in a collection.
     for (const entity of ['face:ball.0', 'face:base.1', 'face:tower.0']) {
-      const expected = pick(entity);
-      const where = await page.evaluate((id) => window.quorviz.screenOf(id), expected.renderId);
-      assert.ok(where, `${entity} (${expected.renderId}) is not visible in the page`);
-      await page.mouse.move(where.x, where.y);
-      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltip()), expected.tooltip, entity);
-      await page.mouse.click(where.x, where.y);
-      const selection = await page.evaluate(() => window.quorviz.selection());
-      assert.ok(selection.startsWith(`render id: ${expected.renderId}\nentity id: ${expected.entityId}\n`),
-                `${entity}: ${selection}`);
-      assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), expected.highlight, entity);
+      const where = await expectPageAnswers(page, entity, pick(entity));
       // The node under the cursor wears the highlight colour now.
       await page.mouse.move(1, 1);
       const marked = decodePng(await page.screenshot({ clip: { x: where.x - 1, y: where.y - 1, width: 3, height: 3 } }));

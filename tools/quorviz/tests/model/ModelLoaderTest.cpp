@@ -3,6 +3,8 @@
 #include "InputError.h"
 #include "KernelModel.h"
 #include "TemporaryFolder.h"
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,18 +43,26 @@ protected:
 
 } // namespace
 
+// Each example is loaded in a process of its own, as the tool loads it: kernel ids, and with
+// them the tags of entities without an id, count from the process's start.
 TEST_F(ModelLoaderTest, EveryExampleLoadsAndBuilds) {
     int examples = 0;
     for (const auto& entry : std::filesystem::directory_iterator(QUORVIZ_EXAMPLES_DIR)) {
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().string());
         ++examples;
-        try {
-            const ModelData data = LoadModelFile(entry.path().string());
-            const KernelModel model(data);
-        } catch (const InputError& error) {
-            ADD_FAILURE() << error.what();
-        }
+        EXPECT_EXIT(
+            {
+                try {
+                    const ModelData data = LoadModelFile(entry.path().string());
+                    const KernelModel model(data);
+                } catch (const InputError& error) {
+                    std::fprintf(stderr, "%s\n", error.what());
+                    std::exit(1);
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
     EXPECT_GE(examples, 3);
 }

@@ -120,3 +120,35 @@ TEST(HiddenTriangles, LeaveThePictureAsTheFrontOneMakesIt) {
         EXPECT_EQ(picture(order), expected);
     }
 }
+
+// Vertex dots are drawn while there is at most one per 400 pixels; more would hide the faces.
+TEST(PointDots, AreDrawnOnlyWhereThePictureHasRoomForThem) {
+    std::string text = R"({"format": "quorviz-model/1", "entities": [)";
+    for (int i = 0; i < 100; ++i) {
+        text += std::string(i ? "," : "") + R"({"kind": "block", "size": [1, 1, 1], "color": [0.8, 0.8, 0.8],)" +
+                R"( "transform": {"translate": [)" + std::to_string(i % 10 * 2) + "," + std::to_string(i / 10 * 2) +
+                ", 0]}}";
+    }
+    RenderSession session(LoadModelText(text + "]}", "m.json", ""), false);
+    session.RunAll([](const PassResult&) {});
+    // 800 vertices: 320,000 pixels are enough, 240 x 180 are not.
+    EXPECT_TRUE(ShowsPointDots(800, 800, 400));
+    EXPECT_FALSE(ShowsPointDots(800, 799, 400));
+    struct Case {
+        int width, height;
+        bool dots;
+    };
+    for (const Case& c : {Case{kWidth, kHeight, false}, Case{800, 600, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Decoded picture =
+            Decode(EncodePng(RenderPicture(session.Scene(), session.Renderer(), c.width, c.height)));
+        std::size_t blue = 0; // the default vertex colour on grey blocks
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned char* p = picture.At(x, y);
+                blue += p[2] > 150 && p[0] < 90 && p[1] < 90;
+            }
+        }
+        EXPECT_EQ(blue > 0, c.dots) << blue << " blue pixels";
+    }
+}

@@ -1,5 +1,6 @@
 #include "ViewPage.h"
 #include "DemoModel.h"
+#include "GlbFeatureTable.h"
 #include "InputError.h"
 #include "ModelLoader.h"
 #include "Picking.h"
@@ -56,21 +57,15 @@ std::vector<std::string> Picked(RenderSession& session, const std::string& id) {
     return out;
 }
 
-nlohmann::json GlbJson(const std::string& glb) {
-    std::uint32_t length = 0;
-    for (int k = 3; k >= 0; --k)
-        length = (length << 8) | static_cast<unsigned char>(glb[12 + static_cast<std::size_t>(k)]);
-    return nlohmann::json::parse(glb.substr(20, length));
-}
-
 TEST(ViewData, HighlightSetsAreTheRenderersForEveryFeatureAndOutlineNode) {
     auto session = RenderedDemo();
-    const ViewScene view = CaptureView(session->Scene(), session->Renderer(), session->Names(), "last");
+    const ViewScene view =
+        CaptureView(session->Scene(), session->Renderer(), session->Names(), session->Placements(), "last");
     const nlohmann::json data = nlohmann::json::parse(view.data);
     const nlohmann::json glb = GlbJson(view.glb);
-    const nlohmann::json& relative = glb["extras"]["quorviz_features"]["render_id"];
-    ASSERT_EQ(data["feature_highlight"].size(), relative.size());
-    std::size_t features = 0, outline = 0;
+    const std::vector<FeatureRow> rows = ReadFeatureTable(glb);
+    ASSERT_EQ(data["feature_highlight"].size(), rows.size());
+    std::size_t outline = 0;
     for (const nlohmann::json& node : glb["nodes"]) {
         if (!node.contains("extras")) continue;
         const std::string id = node["extras"]["render_id"];
@@ -78,17 +73,12 @@ TEST(ViewData, HighlightSetsAreTheRenderersForEveryFeatureAndOutlineNode) {
         EXPECT_EQ(Resolve(data["highlight_sets"][data["node_highlight"][id].get<std::size_t>()], id),
                   Picked(*session, id));
         ++outline;
-        if (!node["extras"].contains("features")) continue;
-        const std::size_t first = node["extras"]["features"][0], count = node["extras"]["features"][1];
-        for (std::size_t f = first; f < first + count; ++f, ++features) {
-            const std::string below = relative[f];
-            const std::string full = below.empty() ? id : id + "/" + below;
-            SCOPED_TRACE(full);
-            EXPECT_EQ(Resolve(data["highlight_sets"][data["feature_highlight"][f].get<std::size_t>()], full),
-                      Picked(*session, full));
-        }
     }
-    EXPECT_EQ(features, relative.size());
+    for (std::size_t f = 0; f < rows.size(); ++f) {
+        SCOPED_TRACE(rows[f].renderId);
+        EXPECT_EQ(Resolve(data["highlight_sets"][data["feature_highlight"][f].get<std::size_t>()], rows[f].renderId),
+                  Picked(*session, rows[f].renderId));
+    }
     EXPECT_GT(outline, 14u);
     // Alike nodes share their sets.
     EXPECT_LT(data["highlight_sets"].size(), 8u);
@@ -96,8 +86,8 @@ TEST(ViewData, HighlightSetsAreTheRenderersForEveryFeatureAndOutlineNode) {
 
 TEST(ViewData, FrameIsTheRenderersGeometryCentreAndRadius) {
     auto session = RenderedDemo();
-    const nlohmann::json data =
-        nlohmann::json::parse(CaptureView(session->Scene(), session->Renderer(), session->Names(), "").data);
+    const nlohmann::json data = nlohmann::json::parse(
+        CaptureView(session->Scene(), session->Renderer(), session->Names(), session->Placements(), "").data);
     float center[3];
     session->Renderer().GetGeometryCenter(center);
     for (int k = 0; k < 3; ++k)
@@ -233,7 +223,7 @@ TEST(ViewPasses, ShareUnchangedScenesAndStayWithinTheLimit) {
     auto session = RenderedDemo();
     ViewPasses passes;
     for (const bool rendered : {true, false, true})
-        passes.Add(session->Scene(), session->Renderer(), session->Names(), "pass", rendered);
+        passes.Add(session->Scene(), session->Renderer(), session->Names(), session->Placements(), "pass", rendered);
     const std::vector<ViewScene> scenes = passes.Release();
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_FALSE(scenes[0].same);
@@ -243,7 +233,7 @@ TEST(ViewPasses, ShareUnchangedScenesAndStayWithinTheLimit) {
     ViewPasses small(4096);
     try {
         for (int pass = 0; pass < 1000; ++pass)
-            small.Add(session->Scene(), session->Renderer(), session->Names(), "pass", false);
+            small.Add(session->Scene(), session->Renderer(), session->Names(), session->Placements(), "pass", false);
         FAIL() << "no error";
     } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("view: the page would pass 4 KiB at pass ", 0), 0u) << error.what();
