@@ -103,7 +103,9 @@ public:
     /// whole entity list is still walked: a list source's change test compares the host's list
     /// with the records entry by entry; a model that posts its membership (postsMembershipImpl,
     /// a part) is listed only when a creation names an entity without owner (one made, or taken
-    /// into any part of the stream), when every entity left, and in a full pass. Otherwise an
+    /// into any part of the stream), when every entity left, and in a full pass; an entity of
+    /// another stream that such a model takes in is posted in that stream, which the change test
+    /// does not read, so a host that does so calls ClearAll before the next pass. Otherwise an
     /// incremental pass costs what the changes touch: the extent step asks again only the
     /// entities it redraws (and listed entities of other entities, and those whose box failed).
     /// Needs the scene builder's ReopenContext. Set while no other thread uses the renderer.
