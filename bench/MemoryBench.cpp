@@ -1,5 +1,6 @@
 // Peak memory of one render pass over the 1M-triangle models, beside the bytes the scene and the
-// model hold. Each benchmark builds its model itself: run each in a fresh process
+// model hold; and what a renderer keeps between passes over 10,000 blocks. Each benchmark builds its model itself: run
+// each in a fresh process
 // (--benchmark_filter), so that nothing before it raised the process's peak.
 #include "ModelScenes.h"
 #include <QuorViz/HistoryStreamGuard.h>
@@ -55,7 +56,26 @@ template <class Scene> void measurePass(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(tally.triangles);
 }
 
+/// What a renderer itself keeps between passes over `count` blocks, with incremental passes
+/// on (which keep the most): its records, indexes and buffers, told by the live heap bytes its
+/// deletion gives back (the scene and the model are the host's and stay). Two passes, so that
+/// the memory a full pass keeps for the next one is counted.
+void BM_BlocksRendererKeeps(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    PlacedScene scene(Shape::Block, count);
+    scene.renderer->SetIncrementalPasses(true);
+    const QuorViz::HistoryStreamGuard history(scene.model.Stream());
+    for (auto _ : state) {
+        if (!scene.RenderAll()) state.SkipWithError("the pass did not render");
+    }
+    const std::size_t held = mallinfo2().uordblks;
+    scene.renderer.reset();
+    const std::size_t left = mallinfo2().uordblks;
+    state.counters["kept_bytes_per_block"] = held > left ? static_cast<double>(held - left) / count : 0.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_BlocksRendererKeeps)->Arg(10000)->Iterations(2);
 BENCHMARK_TEMPLATE(measurePass, FacetBodyScene)->Name("BM_FacetBodyPeakMemory")->Iterations(1);
 BENCHMARK_TEMPLATE(measurePass, SphereScene)->Name("BM_SpherePeakMemory")->Iterations(1);

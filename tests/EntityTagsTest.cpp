@@ -98,4 +98,59 @@ TEST_F(EntityLookupTest, ALaterBodySharingTheTagIsSearchedWhenTheFirstHoldsNoMat
     EXPECT_EQ(target, Nth(&api_get_faces, second, 3));
 }
 
+// After a pass, a body it drew is found by its kernel id instead of a walk: until the next pass
+// its record answers for it (also when it has left the model since), unless it was deleted or
+// its tag changed; everything else is found as the walk finds it.
+TEST_F(EntityLookupTest, DrawnBodiesAreFoundWithoutAWalkUntilTheyChange) {
+    ASSERT_TRUE(renderer.Render());
+    const auto expectFound = [&](const EntityId& id, ENTITY* owner, ENTITY* target) {
+        ENTITY* gotOwner = nullptr;
+        ENTITY* gotTarget = freeFace;
+        ASSERT_TRUE(renderer.getEntityById(id, gotOwner, gotTarget));
+        EXPECT_EQ(gotOwner, owner);
+        EXPECT_EQ(gotTarget, target);
+    };
+    const auto expectNotFound = [&](const EntityId& id) {
+        ENTITY* owner = freeFace;
+        ENTITY* target = freeFace;
+        EXPECT_FALSE(renderer.getEntityById(id, owner, target));
+        EXPECT_EQ(owner, freeFace);
+        EXPECT_EQ(target, freeFace);
+    };
+    const EntityId secondFace(212, QELVizCore::ET_FACE, 200);
+    {
+        SCOPED_TRACE("a drawn body's face");
+        expectFound(secondFace, second, Nth(&api_get_faces, second, 2));
+        expectNotFound(EntityId(210, QELVizCore::ET_FACE, 100));
+    }
+    {
+        SCOPED_TRACE("a drawn body that left the model answers until the next pass");
+        model.List().remove(second);
+        expectFound(secondFace, second, Nth(&api_get_faces, second, 2));
+        model.List().add(second);
+    }
+    {
+        SCOPED_TRACE("a drawn body whose tag changed is found by its new tag only");
+        SetId(second, 250);
+        expectNotFound(secondFace);
+        expectFound(EntityId(212, QELVizCore::ET_FACE, 250), second, Nth(&api_get_faces, second, 2));
+    }
+    {
+        SCOPED_TRACE("a deleted drawn body is found as the walk finds it");
+        model.List().remove(first);
+        ASSERT_TRUE(api_del_entity(first).ok());
+        expectNotFound(EntityId(131, QELVizCore::ET_EDGE, 100));
+    }
+}
+
+TEST_F(EntityLookupTest, DrawnBodiesSharingATagAreSearchedInListOrder) {
+    NumberTopology(second, 100); // both bodies and their faces carry the same tags
+    ASSERT_TRUE(renderer.Render());
+    ENTITY* owner = nullptr;
+    ENTITY* target = nullptr;
+    ASSERT_TRUE(renderer.getEntityById(EntityId(111, QELVizCore::ET_FACE, 100), owner, target));
+    EXPECT_EQ(owner, first);
+    EXPECT_EQ(target, Nth(&api_get_faces, first, 1));
+}
+
 } // namespace

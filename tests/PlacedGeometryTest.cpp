@@ -3,6 +3,7 @@
 // to float, bit for bit, and the extent is the kernel's boxes of those positions exactly.
 #include "support/BoxAssertions.h"
 #include "support/SceneFixture.h"
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,6 +22,11 @@ struct Placement {
 
 const Placement placements[] = {
     {"unplaced", QELtransf()},
+    // Placements that move nothing, or nearly nothing: the face path reads large meshes of the
+    // first without the operators, which must not change a bit, and of the others with them.
+    {"turned by nothing", QELtransf::rotation(0.0, QELvector(1, 2, 3))},
+    {"moved by negative zeros", QELtransf::translation(QELvector(-0.0, -0.0, -0.0))},
+    {"turned a little", QELtransf::rotation(1e-300, QELvector(0, 0, 1))},
     {"rotated", QELtransf::rotation(0.7, QELvector(1, 2, 3))},
     {"scaled", QELtransf::scaling(3.7)},
     {"mirrored", QELtransf::reflection(QELvector(1, -2, 0.5))},
@@ -44,6 +50,23 @@ template <class Xyz> void AppendXyz(const Xyz& value, std::vector<float>& out) {
     out.push_back(static_cast<float>(value.x()));
     out.push_back(static_cast<float>(value.y()));
     out.push_back(static_cast<float>(value.z()));
+}
+
+/// The positions and normals of `face`'s mesh as the kernel's operators place them.
+struct PlacedMesh {
+    std::vector<float> positions, normals;
+};
+PlacedMesh PlacedByTheOperators(FACE* face) {
+    const SEQUENTIAL_MESH& mesh = *GetSequentialMesh(face);
+    const QELtransf placement = get_owner_transf(face);
+    PlacedMesh placed;
+    MESH_NODE node;
+    mesh.first_node(node);
+    for (int i = 0; i < mesh.node_count(); ++i, mesh.next_node(node)) {
+        AppendXyz(mesh.node_position(node) * placement, placed.positions);
+        AppendXyz(mesh.node_normal(node) * placement, placed.normals);
+    }
+    return placed;
 }
 
 class PlacedGeometryTest : public SceneFixture {
@@ -79,23 +102,45 @@ protected:
 TEST_F(PlacedGeometryTest, FaceMeshPositionsAndNormalsAreTheKernelsPlacedValues) {
     for (const Placement& c : placements) {
         SCOPED_TRACE(c.name);
-        for (BODY* body : {model.Cylinder(1.5, 4), model.Block(2, 3, 5)}) {
+        int largeMeshes = 0;
+        for (BODY* body : {model.Cylinder(1.5, 4), model.Block(2, 3, 5), model.Sphere(2)}) {
             Placed(body, c.transform, true);
             for (FACE* face : ModelBuilder::Faces(body)) {
-                const SEQUENTIAL_MESH& mesh = *GetSequentialMesh(face);
-                const QELtransf placement = get_owner_transf(face);
-                std::vector<float> positions, normals;
-                MESH_NODE node;
-                mesh.first_node(node);
-                for (int i = 0; i < mesh.node_count(); ++i, mesh.next_node(node)) {
-                    AppendXyz(mesh.node_position(node) * placement, positions);
-                    AppendXyz(mesh.node_normal(node) * placement, normals);
-                }
+                if (GetSequentialMesh(face)->node_count() >= 100) ++largeMeshes;
+                const PlacedMesh expected = PlacedByTheOperators(face);
                 const MeshItem& item = Drawn<MeshItem>([&] { return renderer.renderFace(face, colour); });
-                EXPECT_EQ(Bits(item.Positions()), Bits(positions));
-                EXPECT_EQ(Bits(item.Normals()), Bits(normals));
+                EXPECT_EQ(Bits(item.Positions()), Bits(expected.positions));
+                EXPECT_EQ(Bits(item.Normals()), Bits(expected.normals));
             }
         }
+        EXPECT_GT(largeMeshes, 0); // the sphere's, read without the operators where nothing moves
+    }
+}
+
+// A free face is unplaced: its large meshes are read without the operators, and must still give
+// the zeros the operators give (a negative zero coordinate becomes a positive one, a normal's
+// zero keeps its sign only where all three components have it).
+TEST_F(PlacedGeometryTest, UnplacedMeshesKeepTheOperatorsZeros) {
+    for (const double z : {-0.0, 0.0}) {
+        SCOPED_TRACE(z == 0.0 && std::signbit(z) ? "in the plane z = -0" : "in the plane z = +0");
+        std::vector<QELposition> corners;
+        const int count = 48;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2 * 3.14159265358979 * i / count;
+            // The corners on the axes have a negative zero for their other coordinate.
+            const bool onX = i % 24 == 0, onY = i % 24 == 12;
+            const double x = onX ? (i == 0 ? 1.0 : -1.0) : onY ? -0.0 : std::cos(angle);
+            const double y = onY ? (i == 12 ? 1.0 : -1.0) : onX ? -0.0 : std::sin(angle);
+            corners.emplace_back(x, y, z);
+        }
+        FACE* face = nullptr;
+        ASSERT_TRUE(api_make_free_planar_face(corners, face).ok());
+        const MeshItem& item = Drawn<MeshItem>([&] { return renderer.renderFace(face, colour); });
+        ASSERT_GE(GetSequentialMesh(face)->node_count(), count);
+        const PlacedMesh expected = PlacedByTheOperators(face);
+        EXPECT_EQ(Bits(item.Positions()), Bits(expected.positions));
+        EXPECT_EQ(Bits(item.Normals()), Bits(expected.normals));
+        api_del_entity(face);
     }
 }
 

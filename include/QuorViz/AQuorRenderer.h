@@ -295,12 +295,15 @@ protected:
 
     // -- Identity and colour, used by the steps above and the conversions.
 
-    /// (EntityTags.cpp) The entity's node id, by the rule of entityTag (EntityTag.h): its
+    /// (EntityTag.cpp) The entity's node id, by the rule of entityTag (EntityTag.h): its
     /// ID_ATTRIB id when it has one, else its kernel id + 1. Any thread.
     std::uint64_t tagEntity(ENTITY* entity) const;
     /// (EntityTags.cpp) Finds the body (and, for a face, edge or vertex id, the entity of it)
     /// that `id` names among the model's bodies by tag. False, outputs untouched, when none
-    /// matches. Reads the model: the caller installs its history stream.
+    /// matches. Reads the model: the caller installs its history stream. A body the last pass
+    /// drew, under a tag no other body it drew carries, is found in constant time until the
+    /// next pass (as long as it is not deleted and keeps its tag), as its record answers for
+    /// it; any other is looked for by a walk over the model's bodies in list order.
     bool getEntityById(const QELVizCore::EntityId& id, ENTITY*& owner, ENTITY*& target) const;
     /// (EntityColors.cpp) Sets `color` to the entity's own rgb colour, opaque, and returns true;
     /// false (colour untouched) for null or an entity without one. `isDefault` is always set

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -12,15 +11,25 @@ namespace QuorViz {
 
 /// The records of the body-level nodes a pass drew: the node's path for each body-level entity
 /// id (tag, 10003, tag), ordered by EntityId::operator<. It offers the operations of a
-/// std::map over them and keeps a reverse index (path -> the keys recorded with it) in step
-/// with every one, so a path is answered in O(log n) by the first key in key order that holds
-/// it. Records change only through these operations: iterators and at() give read-only
-/// access, and operator[] gives a record that takes a path by assignment. Not synchronised:
-/// the renderer serialises its own use.
+/// std::map over them and keeps a reverse index (a hash of the path -> the records with it) in
+/// step with every one, so a path is answered in constant time by the first key in key order
+/// that holds it. Records change only through these operations: iterators and at() give
+/// read-only access, and operator[] gives a record that takes a path by assignment. clear()
+/// keeps the memory of the records it forgets for the records made after it (a full pass
+/// records its bodies again), and frees what the records made since the clear before did not
+/// take again. Not synchronised: the renderer serialises its own use.
 class QUORVIZ_API BodyRenderIds {
     using Map = std::map<QELVizCore::EntityId, QELVizCore::RenderId>;
 
 public:
+    BodyRenderIds() = default;
+    /// Copies the records; the copy has an index of its own and no kept memory.
+    BodyRenderIds(const BodyRenderIds& other);
+    BodyRenderIds& operator=(const BodyRenderIds& other);
+    BodyRenderIds(BodyRenderIds&& other) noexcept = default;
+    BodyRenderIds& operator=(BodyRenderIds&& other) noexcept = default;
+    ~BodyRenderIds() = default;
+
     using key_type = QELVizCore::EntityId;
     using mapped_type = QELVizCore::RenderId;
     using value_type = Map::value_type;
@@ -75,7 +84,7 @@ public:
     size_type erase(const key_type& key);
     /// Forgets `record`; the record after it.
     const_iterator erase(const_iterator record);
-    /// Forgets every record.
+    /// Forgets every record (keeping their memory for the next records, see above).
     void clear();
 
     /// The first key in key order whose record holds `path`; false when none does.
@@ -86,18 +95,28 @@ public:
     bool operator!=(const BodyRenderIds& other) const { return !(*this == other); }
 
 private:
-    using PathKey = std::pair<std::uint32_t, std::vector<std::uint64_t>>;
-    using Index = std::map<PathKey, std::set<key_type>>;
+    /// A place of the reverse index: a record and the hash of its path; empty without record.
+    struct Slot {
+        std::uint64_t hash = 0;
+        const value_type* record = nullptr; ///< a record's address is stable in a map
+    };
 
-    /// Adds `key` to the keys recorded with `path`.
-    void index(const key_type& key, const mapped_type& path);
-    /// Takes `key` out of the keys recorded with `path`.
-    void unindex(const key_type& key, const mapped_type& path);
+    static std::uint64_t hashOf(const mapped_type& path);
+    /// The record of `key`, made with `path` (from a kept node when there is one) unless it
+    /// has one; the record and whether it was made. The index is the caller's to update.
+    std::pair<Map::iterator, bool> place(const key_type& key, const mapped_type& path);
+    /// Enters `record` in the index under its path.
+    void index(const value_type& record);
+    /// Takes `record` out of the index.
+    void unindex(const value_type& record);
 
     Map records_;
-    /// path -> keys recorded with it; a key sits in the set of its current path only, and no
-    /// set is left empty.
-    Index index_;
+    /// The reverse index: open addressing with linear probing over a power-of-two table at most
+    /// half full, so that records are entered and taken out without a heap block each.
+    std::vector<Slot> slots_;
+    std::size_t indexed_ = 0;
+    /// The nodes clear() kept for later records.
+    Map kept_;
 };
 
 } // namespace QuorViz

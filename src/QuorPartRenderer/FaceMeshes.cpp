@@ -1,6 +1,7 @@
 #include "FailureLines.h"
 #include "KernelArrays.h"
 #include "SceneItems.h"
+#include "UnmovedPlacement.h"
 #include <QELVizCore/GeometryItems.h>
 #include <QuorKernel/Api.h>
 #include <QuorKernel/Faceting.h>
@@ -16,6 +17,10 @@ constexpr AllocationSite arraySite{sourceFileName(__FILE__), &allocationIndex};
 
 constexpr const char* failurePrefix = "AQuorRenderer::renderFace failed : ";
 constexpr const char* otherFailure = "AQuorRenderer::renderFace failed : Unhandled error from face face";
+
+/// Nodes from which a mesh is read without the operators when its placement moves and turns
+/// nothing: telling that costs about what the operators cost on this many nodes.
+constexpr int stillCheckNodes = 32;
 
 /// The face's facets. A free face that has none is faceted here (with the kernel's defaults)
 /// and keeps them; a face of a body is never faceted here.
@@ -35,13 +40,21 @@ template <class Xyz> void storeXyz(const Xyz& value, float* out) {
 }
 
 /// Node i's position (moved by `placement`) and normal (turned by it) at 3i of the arrays, in
-/// the node cursor's order. False when a cursor call fails.
+/// the node cursor's order. `Still` tells that `placement` neither moves a point nor turns a
+/// direction: the nodes then take the operators' results without them (the same bits). False
+/// when a cursor call fails.
+template <bool Still>
 bool readNodes(const SEQUENTIAL_MESH& mesh, int count, const QELtransf& placement, float* positions, float* normals) {
     MESH_NODE node;
     int ok = mesh.first_node(node);
     for (int i = 0; i < count && ok; ++i) {
-        storeXyz(mesh.node_position(node) * placement, positions + 3 * i);
-        storeXyz(mesh.node_normal(node) * placement, normals + 3 * i);
+        if (Still) {
+            storeXyz(unmoved(mesh.node_position(node)), positions + 3 * i);
+            storeXyz(unturned(mesh.node_normal(node)), normals + 3 * i);
+        } else {
+            storeXyz(mesh.node_position(node) * placement, positions + 3 * i);
+            storeXyz(mesh.node_normal(node) * placement, normals + 3 * i);
+        }
         ok = mesh.next_node(node);
     }
     return ok != 0;
@@ -68,7 +81,10 @@ bool emitFaceMesh(const QELVizCore::ARenderer& renderer, const SEQUENTIAL_MESH& 
     const std::size_t coordinateCount = 3 * static_cast<std::size_t>(nodeCount);
     const std::shared_ptr<float> positions = allocateFloatArray(coordinateCount, arraySite, __LINE__);
     const std::shared_ptr<float> normals = allocateFloatArray(coordinateCount, arraySite, __LINE__);
-    if (!readNodes(mesh, nodeCount, placement, positions.get(), normals.get())) return false;
+    const bool still = nodeCount >= stillCheckNodes && movesNoPoint(placement) && turnsNoDirection(placement);
+    const bool read = still ? readNodes<true>(mesh, nodeCount, placement, positions.get(), normals.get())
+                            : readNodes<false>(mesh, nodeCount, placement, positions.get(), normals.get());
+    if (!read) return false;
 
     const int polygonCount = mesh.polygon_count();
     std::size_t indexCount = 0;

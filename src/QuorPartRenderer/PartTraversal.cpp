@@ -33,8 +33,10 @@ bool AQuorRenderer::Private::drawTopLevel(AQuorRenderer& renderer, ENTITY* entit
         if (keep) scene->GetCurrentRenderId(record.path);
         return true;
     }
-    if (scene->GetCurrentRenderId(record.path))
-        renderer.recordBodyRenderId(QELVizCore::EntityId(record.tag, QELVizCore::ET_BODY, record.tag), record.path);
+    // A walk that keeps nothing reads every path into one buffer, which the scene refills in
+    // place and the records copy from.
+    QELVizCore::RenderId& path = keep ? record.path : renderer.internals->walkPath;
+    if (scene->GetCurrentRenderId(path)) recordDrawn(renderer, entity, record, path);
     drawContent(renderer, entity, record.kind);
     return true;
 }
@@ -75,6 +77,7 @@ bool AQuorRenderer::renderQUORPart() {
     // With incremental passes on, what is drawn is kept for the next pass to compare with.
     const bool keep = internals->incremental;
     internals->topLevel.clear();
+    Private::beginFullWalk(*this);
     std::vector<TopLevelRecord> kept;
     bool complete = true;
     int drawn = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "RecordedBodies.h"
 #include "TopLevelRecords.h"
 #include <QuorViz/AQuorRenderer.h>
 #include <atomic>
@@ -19,6 +20,9 @@ struct AQuorRenderer::Private {
     /// the pass and ClearAll, which change them under it. Held only to copy records in or out,
     /// never while other code runs: nothing else is locked while it is held.
     std::mutex recordsLock;
+    /// The kernel ids of the bodies drawn since the last full walk, by tag (EntityTags.cpp),
+    /// under `recordsLock` like the records they stand beside.
+    RecordedBodies recordedBodies;
     /// Guards geometryBox; held only to copy it in or out.
     std::mutex extentLock;
     /// True once the pass has opened "ROOT": the renderer's node stays "ROOT" whatever the length
@@ -43,6 +47,8 @@ struct AQuorRenderer::Private {
     /// How many times ClearAll ran, under `renderLock`: a redraw that sees it change was
     /// cleared by host code it called and must not read or keep its records.
     std::uint64_t clears = 0;
+    /// The path buffer of a walk that keeps no records (drawTopLevel), under `renderLock`.
+    QELVizCore::RenderId walkPath;
 
     /// Opens the body-level node of `entity` in the current node and, when it is shown, records
     /// its path and draws it with the step of its kind. `record` gets what was drawn; with `keep`
@@ -51,6 +57,16 @@ struct AQuorRenderer::Private {
     static bool drawTopLevel(AQuorRenderer& renderer, ENTITY* entity, bool keep, TopLevelRecord& record);
     /// Draws a shown entity into its body-level node, the current node, by the step of its kind.
     static void drawContent(AQuorRenderer& renderer, ENTITY* entity, BodyKind kind);
+    /// (EntityTags.cpp) Records the path of the shown entity `entity` that the walk draws
+    /// (`record` holds its tag and kind) as recordBodyRenderId does, and notes a body's kernel
+    /// id by its tag, so that the conversions find it: both under one hold of `recordsLock`.
+    static void recordDrawn(AQuorRenderer& renderer, ENTITY* entity, const TopLevelRecord& record,
+                            const QELVizCore::RenderId& path);
+    /// (EntityTags.cpp) A full walk begins: the notes of earlier walks answer no more.
+    static void beginFullWalk(AQuorRenderer& renderer);
+    /// (EntityTags.cpp) The body of tag `tag` that the last pass drew and recorded, found
+    /// without a walk over the model, or null when there is none to be sure of.
+    static ENTITY* drawnBody(const AQuorRenderer& renderer, std::uint64_t tag);
     /// Tells the host's view that a pass is filling the scene.
     static void flagView(QELVizCore::SceneBuilder* scene);
 

@@ -24,4 +24,19 @@ bool movesNoPoint(const QELtransf& placement) {
     return true;
 }
 
+bool turnsNoDirection(const QELtransf& placement) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const double unit[3] = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
+        const QELunit_vector turned = QELunit_vector(unit[0], unit[1], unit[2]) * placement;
+        if (turned.x() != unit[0] || turned.y() != unit[1] || turned.z() != unit[2]) return false;
+        // The zero component stays a negative zero only when the other two terms of its row are
+        // negative zeros too, that is when the turn's elements there are positive zeros.
+        const double probe[3] = {axis == 0 ? -0.0 : -1.0, axis == 1 ? -0.0 : -1.0, axis == 2 ? -0.0 : -1.0};
+        const QELunit_vector zero = QELunit_vector(probe[0], probe[1], probe[2]) * placement;
+        const double kept = axis == 0 ? zero.x() : axis == 1 ? zero.y() : zero.z();
+        if (kept != 0.0 || !std::signbit(kept)) return false;
+    }
+    return true;
+}
+
 } // namespace QuorViz

@@ -17,16 +17,23 @@ std::mutex& entity_id_lock() {
     return lock;
 }
 
-// Ids are derived data: giving one posts nothing and leaves the part's flag alone.
+// Ids are derived data: giving one posts nothing and leaves the part's flag alone. An entity
+// that has its id answers without the lock (a render pass asks for every entity's id); only
+// the first request takes it, to number the entity and enter it in its stream's table.
 outcome api_get_entity_id(ENTITY* e, int& id) {
     if (int err = quor_fault_check("api_get_entity_id")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
-    const std::lock_guard<std::mutex> ids(entity_id_lock());
-    if (e->kernel_id() < 0) {
-        e->set_kernel_id(g_next_kernel_id++);
-        if (HISTORY_STREAM* stream = e->history()) stream->id_map_rw()[e->kernel_id()] = e;
+    int known = e->kernel_id();
+    if (known < 0) {
+        const std::lock_guard<std::mutex> ids(entity_id_lock());
+        known = e->kernel_id(); // another thread may have given it meanwhile
+        if (known < 0) {
+            known = g_next_kernel_id++;
+            if (HISTORY_STREAM* stream = e->history()) stream->id_map_rw()[known] = e;
+            e->set_kernel_id(known);
+        }
     }
-    id = e->kernel_id();
+    id = known;
     return outcome();
 }
 

@@ -194,12 +194,15 @@ private:
 /// its boundary chains, a curved surface gridded to `tol`.
 err_mess_type facet_face(const FACE& face, const FacetTolerance& tol, const EdgeChains& chains,
                          std::unique_ptr<SEQUENTIAL_MESH>& out) {
-    if (const auto* triangulation = kind_cast<MESH_SURFACE>(face.geometry())) {
+    // Planes first: they are most faces, and each kind asked for in vain costs a comparison of
+    // type names.
+    const auto* plane = kind_cast<PLANE>(face.geometry());
+    const auto* triangulation = plane == nullptr ? kind_cast<MESH_SURFACE>(face.geometry()) : nullptr;
+    if (triangulation != nullptr) {
         out = std::make_unique<MeshSurfaceFacets>(*triangulation);
         return QUOR_NO_ERROR;
     }
     auto mesh = std::make_unique<INDEXED_MESH>();
-    const auto* plane = kind_cast<PLANE>(face.geometry());
     const err_mess_type err =
         plane != nullptr ? facet_planar_face(face, *plane, chains, *mesh) : facet_curved_face(face, tol, chains, *mesh);
     if (err == QUOR_NO_ERROR) out = std::move(mesh);

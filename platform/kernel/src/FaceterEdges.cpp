@@ -16,7 +16,10 @@ int curve_segments(const EDGE& edge, const FacetTolerance& tol) {
 }
 
 void append_chain_points(const EDGE& edge, int segments, std::vector<QELposition>& out) {
-    if (const auto* polyline = kind_cast<POLYLINE>(edge.geometry())) {
+    // Lines first: they are most edges, and each kind asked for in vain costs a comparison of
+    // type names.
+    const bool straight = kind_cast<STRAIGHT>(edge.geometry()) != nullptr;
+    if (const auto* polyline = straight ? nullptr : kind_cast<POLYLINE>(edge.geometry())) {
         out.insert(out.end(), polyline->points(), polyline->points() + polyline->point_count());
         return;
     }

@@ -151,6 +151,9 @@ private:
 
 template <class Result, class F> Result with_grid(const FACE& face, Result unknown, F&& f) {
     const SURFACE* surface = face.geometry();
+    // Most faces are planar: one type comparison tells them, where the three casts below would
+    // each fail through a dynamic_cast.
+    if (kind_cast<PLANE>(surface) != nullptr) return unknown;
     if (const auto* cone = kind_cast<CONE>(surface)) return f(ConeGrid(*cone));
     if (const auto* sphere = kind_cast<SPHERE>(surface)) return f(SphereGrid(*sphere));
     if (const auto* torus = kind_cast<TORUS>(surface)) return f(TorusGrid(*torus));

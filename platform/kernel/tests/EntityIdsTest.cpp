@@ -99,6 +99,36 @@ TEST_F(ScopedHistoryTest, IdsAreUniqueAcrossThreads) {
     EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kPerThread));
 }
 
+TEST_F(ScopedHistoryTest, ThreadsAskingForTheSameFreshIdsAgreeOnThem) {
+    // Ids are read without a lock once given; the first request of several threads at once must
+    // still give each entity one id, the one its stream finds it by.
+    constexpr int kThreads = 4, kEntities = 500;
+    std::vector<ENTITY*> model;
+    for (int i = 0; i < kEntities; ++i) {
+        APOINT* p = nullptr;
+        ASSERT_TRUE(api_make_point(QELposition(i, 0, 0), p).ok());
+        model.push_back(p);
+    }
+    std::vector<std::vector<int>> ids(kThreads, std::vector<int>(kEntities, -1));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEntities; ++i)
+                api_get_entity_id(model[static_cast<std::size_t>(i)], ids[t][static_cast<std::size_t>(i)]);
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    for (int i = 0; i < kEntities; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        for (int t = 1; t < kThreads; ++t)
+            ASSERT_EQ(ids[t][at], ids[0][at]) << "entity " << i;
+        ENTITY* found = nullptr;
+        ASSERT_TRUE(api_get_entity_from_id(ids[0][at], found, stream_).ok());
+        ASSERT_EQ(found, model[at]) << "entity " << i;
+    }
+}
+
 TEST_F(ScopedHistoryTest, LookupsBesideIdsGivenOnAnotherThreadSeeEachEntityWhole) {
     // A pick looks entities up by id while a pass, on another thread, gives the model's new
     // entities their first ids: every lookup finds nothing or the entity of that id.

@@ -12,13 +12,21 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The path of node ids from the top-level node down to `node`.
-RenderId PathOf(const SceneNode* node, const SceneNode* root) {
-    std::vector<std::uint64_t> path;
-    for (; node != nullptr && node != root; node = node->parent)
-        path.push_back(node->id);
-    std::reverse(path.begin(), path.end());
-    return RenderId(0, std::move(path));
+// Makes `out` the path of node ids from the top-level node down to `node`, in the memory `out`
+// already has: a caller that asks again with the same render id allocates nothing. Paths are a
+// few nodes deep, so each id is found by a walk up from `node`.
+void WritePathOf(const SceneNode* node, const SceneNode* root, RenderId& out) {
+    std::size_t depth = 0;
+    for (const SceneNode* at = node; at != nullptr && at != root; at = at->parent)
+        ++depth;
+    out.SetLeading(0);
+    out.Clear();
+    for (std::size_t above = depth; above-- > 0;) {
+        const SceneNode* at = node;
+        for (std::size_t step = 0; step < above; ++step)
+            at = at->parent;
+        out.Append(at->id);
+    }
 }
 
 // True when `ancestor` is `node` or lies above it.
@@ -70,7 +78,7 @@ SceneBuilder::~SceneBuilder() = default;
 bool SceneBuilder::GetCurrentRenderId(RenderId& out) {
     Lock lock(mutex_);
     if (knobs_->failCurrentRenderId || current_ == nullptr) return false;
-    out = PathOf(current_, &root_);
+    WritePathOf(current_, &root_, out);
     return true;
 }
 
@@ -128,7 +136,7 @@ bool SceneBuilder::ResolveRenderId(RenderId& node, const EntityId& entity, const
     for (; found == nullptr && at != bodies.end() && at->first == bodyId; ++at)
         found = isBody ? at->second : EntityInBody(*at->second, entity.GetType(), entity.GetFirstId());
     if (found == nullptr) return false;
-    node = PathOf(found, &root_);
+    WritePathOf(found, &root_, node);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "Children.h"
 #include "Memory.h"
+#include <atomic>
 
 /// The base of every model entity. Entities live in a history stream (the default one when
 /// they are made); every change to them is posted there as a bulletin. Entities are made and
@@ -56,8 +57,10 @@ public:
     PART* part() const { return part_; }
 
     // Kernel-internal bookkeeping (used by the kernel's own sources; hosts do not call these).
-    int kernel_id() const { return kernel_id_; } ///< -1 until first requested
-    void set_kernel_id(int id) { kernel_id_ = id; }
+    /// -1 until first requested. Read without a lock: an id is given once, and its store comes
+    /// after the entity's entry in the stream's id table.
+    int kernel_id() const { return kernel_id_.load(std::memory_order_acquire); }
+    void set_kernel_id(int id) { kernel_id_.store(id, std::memory_order_release); }
     void set_owner(ENTITY* o) { owner_ = o; }
     void set_part(PART* p) { part_ = p; }
     void mark_deleted() { deleted_ = true; }
@@ -76,7 +79,7 @@ private:
     ENTITY* owner_ = nullptr;
     PART* part_ = nullptr;
     quor_record_room<16> entity_room_; // the attributes
-    int kernel_id_ = -1;
+    std::atomic<int> kernel_id_{-1};
     bool deleted_ = false;
 };
 

@@ -17,7 +17,7 @@ public:
 };
 
 /// Plane through `root` with unit `normal`; u runs along `u_dir`, v along normal x u_dir.
-class PLANE : public SURFACE {
+class PLANE final : public SURFACE {
 public:
     PLANE(const QELposition& root, const QELunit_vector& normal, const QELunit_vector& u_dir);
     const char* type_name() const override { return "plane"; }
@@ -36,7 +36,7 @@ private:
 /// u in [0, 2pi) is the angle from `ref_dir`, v in [0, height] the distance along the axis;
 /// the radius goes linearly from `base_radius` (v = 0) to `top_radius` (v = height), either may be 0.
 /// The normal points away from the axis.
-class CONE : public SURFACE {
+class CONE final : public SURFACE {
 public:
     CONE(const QELposition& base_centre, const QELunit_vector& axis, const QELunit_vector& ref_dir, double base_radius,
          double top_radius, double height);
@@ -57,7 +57,7 @@ private:
 };
 
 /// Sphere: u in [0, 2pi) longitude about z, v in [-pi/2, pi/2] latitude; normal outwards.
-class SPHERE : public SURFACE {
+class SPHERE final : public SURFACE {
 public:
     SPHERE(const QELposition& centre, double radius);
     const char* type_name() const override { return "sphere"; }
@@ -73,7 +73,7 @@ private:
 
 /// Torus about z through `centre`: u in [0, 2pi) around the axis, v in [0, 2pi) around the
 /// tube; normal outwards from the tube.
-class TORUS : public SURFACE {
+class TORUS final : public SURFACE {
 public:
     TORUS(const QELposition& centre, double major_radius, double minor_radius);
     const char* type_name() const override { return "torus"; }
@@ -95,7 +95,7 @@ private:
 /// triangle floor(u) (the last one at the top end); within it, frac(u) and v in [0, 1] are the
 /// weights of its second and third node (their sum clamped to 1): eval gives that point,
 /// eval_normal the normal interpolated there and normalised.
-class MESH_SURFACE : public SURFACE {
+class MESH_SURFACE final : public SURFACE {
 public:
     /// Copies `node_count` nodes and normals (x, y, z each) and `triangle_count` triangles;
     /// every index must lie within the nodes (the construction API checks this).
@@ -127,7 +127,7 @@ public:
 };
 
 /// Straight line root + t * dir (dir unit, so t is arc length).
-class STRAIGHT : public CURVE {
+class STRAIGHT final : public CURVE {
 public:
     STRAIGHT(const QELposition& root, const QELunit_vector& dir);
     const char* type_name() const override { return "straight"; }
@@ -141,7 +141,7 @@ private:
 };
 
 /// Circle about `normal` through `centre`: eval(t) = centre + radius (cos t ref + sin t (normal x ref)).
-class ELLIPSE : public CURVE {
+class ELLIPSE final : public CURVE {
 public:
     ELLIPSE(const QELposition& centre, const QELunit_vector& normal, const QELunit_vector& ref_dir, double radius);
     const char* type_name() const override { return "ellipse"; }
@@ -160,7 +160,7 @@ private:
 /// A polyline through its points (local frame), kept exactly as given in one block of kernel
 /// memory; consecutive points may coincide. eval(t) is the point at arc length t from the
 /// first point, clamped to [0, length()].
-class POLYLINE : public CURVE {
+class POLYLINE final : public CURVE {
 public:
     /// Copies `count` (at least 2) points.
     POLYLINE(const QELposition* points, int count);
