@@ -1,4 +1,5 @@
 #include "ExtentTree.h"
+#include <algorithm>
 #include <cmath>
 
 namespace QuorViz {
@@ -17,9 +18,9 @@ bool hasNegativeZero(const QELbox& box) {
 } // namespace
 
 void ExtentTree::assign(const std::vector<QELbox>& boxes) {
-    leaves_ = 1;
-    while (leaves_ < boxes.size())
-        leaves_ *= 2;
+    // Node k > 1 has parent k / 2, so nodes 1 to 2n - 1 form one tree over the n leaves for any n:
+    // no padding to a power of two is needed.
+    leaves_ = std::max<std::size_t>(boxes.size(), 1);
     nodes_.assign(2 * leaves_, QELbox());
     signedZero_.assign(boxes.size(), 0);
     signedZeros_ = 0;

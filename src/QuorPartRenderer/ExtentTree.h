@@ -23,7 +23,7 @@ public:
 
 private:
     void unite(std::size_t node);  ///< node `node` from its two children
-    std::size_t leaves_ = 0;       ///< a power of two, at least the count
+    std::size_t leaves_ = 0;       ///< the number of boxes, at least 1
     std::vector<QELbox> nodes_;    ///< node i unites nodes 2i and 2i + 1; leaves from `leaves_`
     std::vector<char> signedZero_; ///< per place: its box has a negative zero coordinate
     std::size_t signedZeros_ = 0;
