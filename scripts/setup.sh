@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds with, when any is missing.
+# Installs the Debian packages the project builds with, when any is missing. Open CASCADE's data
+# exchange reads CAD files for the tool; occt-misc holds the sample CAD files its tests read.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libtinygltf-dev libstb-dev libcli11-dev libassimp-dev
-          clang libclang-rt-14-dev valgrind libjs-three)
+          clang libclang-rt-14-dev valgrind libjs-three
+          libocct-data-exchange-dev occt-misc)
 # The view page's browser test runs in chromium; without it the test is skipped, so a failed
 # install of it alone does not stop the build.
 optional=(chromium)

@@ -4,6 +4,7 @@
 #include "OutOfMemory.h"
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 #ifndef QUORVIZ_VERSION
@@ -13,12 +14,17 @@
 namespace {
 
 const char* const kModelHelp =
-    "Model file (JSON, quorviz-model/1; - reads standard input). A model file may hold up to 256 MiB, a mesh "
-    "file 128 MiB and all mesh files together 512 MiB: larger inputs are refused before they are read. Mesh "
-    "files are STL, OBJ, PLY, OFF, glTF or GLB; a model's meshes hold at most 4000000 triangles and its "
-    "entities at most 250000 points and vertices";
+    "Model file (JSON, quorviz-model/1; - reads standard input), or a CAD file (.step, .stp, .iges, .igs, .brep) "
+    "drawn as a model of its own. A model file may hold up to 256 MiB, a mesh or CAD file 128 MiB and all of "
+    "them together 512 MiB: larger inputs are refused before they are read. Mesh files are STL, OBJ, PLY, OFF, "
+    "glTF or GLB; a model's meshes (CAD files' included) hold at most 4000000 triangles and its entities at "
+    "most 250000 points and vertices";
+const char* const kDeflectionHelp =
+    "CAD files: the mesh's linear deflection, in model units (default: 0.001 of the longest side of the model's "
+    "box, as viewers choose; at least 0.00001 of it)";
+const char* const kAngleHelp = "CAD files: the mesh's angular deflection in degrees, 1 to 90 (default 20)";
 const char* const kAnyMeshPathHelp =
-    "Allow mesh files outside the model file's folder (absolute paths, \"..\", links that lead out)";
+    "Allow mesh and CAD files outside the model file's folder (absolute paths, \"..\", links that lead out)";
 
 const char* const kIncrementalHelp =
     "Turn incremental passes on (off by default): a pass that finds a change redraws only the entities "
@@ -33,16 +39,35 @@ const char* const kFooter = R"(Exit status:
 
 Model files are one JSON object: {"format": "quorviz-model/1", "source": "part" or "list",
 "entities": [...], "edits": [[operation, ...], ...]}. An entity has a "kind" (block, cylinder,
-cone, sphere, torus, sheet, wire, mesh, wcs, point, vertex, edge, face, collection), its
+cone, sphere, torus, sheet, wire, mesh, cad, wcs, point, vertex, edge, face, collection), its
 geometry fields, and optionally "name", "color" [r, g, b], "transparency", "show", "id",
-"transform" and per-face, -edge and -vertex styles. Edit operations: color, transparency,
-show, move, delete, add. The README describes every field.)";
+"transform" and per-face, -edge and -vertex styles. A "cad" entity places a CAD file's bodies
+(one per solid instance, named by the path of instance and product names in the file, after
+the entity's name and "/"). Edit operations: color, transparency, show, move, delete, add. The
+README describes every field.)";
 
 std::function<std::string(std::string&)> SizeCheck() {
     return [](std::string& text) -> std::string {
         QuorVizTool::PictureSize size;
         return QuorVizTool::ParsePictureSize(text, size) ? std::string() : "expected WIDTHxHEIGHT, each 16 to 4096";
     };
+}
+
+/// A number within [low, high] (`low` itself excluded when `open`), for CAD meshing options.
+CLI::Validator NumberCheck(double low, double high, bool open, const std::string& expected) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            std::size_t used = 0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::exception&) {
+                return expected;
+            }
+            const bool inside = used == text.size() && (open ? value > low : value >= low) && value <= high;
+            return inside ? std::string() : expected;
+        },
+        "");
 }
 
 /// An output path: never empty; `folder` (the demo's) never "-", which names no folder.
@@ -56,12 +81,20 @@ CLI::Validator OutputPath(bool folder) {
         "");
 }
 
-/// A command that reads a model file: its MODEL argument and --any-mesh-path.
+/// A command that reads a model file: its MODEL argument, --any-mesh-path and the meshing of
+/// CAD files.
 CLI::App* ModelCommand(CLI::App& app, const char* name, const char* help, std::string& model,
                        QuorVizTool::LoadOptions& load) {
     CLI::App* command = app.add_subcommand(name, help);
     command->add_option("MODEL", model, kModelHelp)->required();
     command->add_flag("--any-mesh-path", load.meshFilesAnywhere, kAnyMeshPathHelp);
+    command->add_option("--deflection", load.cad.deflection, kDeflectionHelp)
+        ->check(NumberCheck(0.0, 1e9, true, "expected a number above 0, at most 1e9"))
+        ->type_name("D");
+    command->add_option("--angle", load.cad.angle, kAngleHelp)
+        ->check(NumberCheck(QuorVizTool::kSmallestAngle, QuorVizTool::kLargestAngle, false,
+                            "expected degrees from 1 to 90"))
+        ->type_name("DEG");
     return command;
 }
 

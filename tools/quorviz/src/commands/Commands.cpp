@@ -46,8 +46,10 @@ int Guarded(std::ostream& err, const std::function<int()>& command) {
     }
 }
 
-/// The one warning line about colours that have no effect, if any.
+/// The warning lines: CAD files read in part, and colours that have no effect.
 void Warn(const ModelData& data, std::ostream& err) {
+    for (const std::string& line : data.warnings)
+        err << PrintableLine(line) << "\n";
     const std::string warning = DefaultColorWarning(data);
     if (!warning.empty()) err << PrintableLine(warning) << "\n";
 }

@@ -131,6 +131,8 @@ ENTITY* MakeGeometry(const EntityData& data) {
         Check(api_make_collection(collection), what);
         return collection;
     }
+    case EntityKind::Cad:
+        break; // many bodies: BuildCadBodies makes them
     }
     return nullptr;
 }

@@ -22,6 +22,7 @@ using EntityLookup = std::function<ENTITY*(const std::string& name)>;
 /// styles; a collection starts empty. When the kernel refuses any of it (geometry it cannot
 /// build, an index beyond the faces the entity has), the partly made entity is deleted and
 /// InputError "FILE: /path: message" is thrown.
+/// A "cad" entity is many bodies: BuildCadBodies makes those.
 ENTITY* BuildEntity(const EntityData& data, const std::string& file);
 
 /// Puts the members that `data` names into the collection `collection`.

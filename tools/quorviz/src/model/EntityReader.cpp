@@ -101,6 +101,14 @@ void ReadInlineMesh(const JsonReader& reader, const JsonObject::Field& faces, En
     data.meshFaces = std::make_shared<const std::vector<facet_face_data>>(std::move(meshes));
 }
 
+/// The file name of a "file" field: not empty, no NUL.
+std::string FileName(const JsonReader& reader, const JsonObject::Field& file) {
+    const std::string given = reader.String(*file.value, file.pointer);
+    if (given.empty()) reader.Fail(file.pointer, "must not be empty");
+    if (given.find('\0') != std::string::npos) reader.Fail(file.pointer, "must not contain a NUL character");
+    return given;
+}
+
 void ReadMesh(JsonObject& object, EntityData& data, MeshFolder& meshes) {
     const JsonReader& reader = object.Reader();
     const JsonObject::Field file = object.Take("file");
@@ -108,14 +116,30 @@ void ReadMesh(JsonObject& object, EntityData& data, MeshFolder& meshes) {
     if (file && faces) reader.Fail(object.Pointer(), "give either \"file\" or \"faces\", not both");
     if (faces) return ReadInlineMesh(reader, faces, data);
     if (!file) reader.Fail(object.Pointer(), "missing field \"file\" or \"faces\"");
-    const std::string given = reader.String(*file.value, file.pointer);
-    if (given.empty()) reader.Fail(file.pointer, "must not be empty");
-    if (given.find('\0') != std::string::npos) reader.Fail(file.pointer, "must not contain a NUL character");
+    const std::string given = FileName(reader, file);
     try {
         data.meshFaces = meshes.Read(given);
         data.meshFile = given;
     } catch (const MeshFileError& error) {
         reader.Fail(file.pointer, "cannot read mesh file " + Quoted(given) + ": " + error.what());
+    }
+}
+
+void ReadCad(JsonObject& object, EntityData& data, MeshFolder& meshes) {
+    const JsonReader& reader = object.Reader();
+    const JsonObject::Field file = object.Require("file");
+    const std::string given = FileName(reader, file);
+    if (!IsCadFileName(given)) reader.Fail(file.pointer, "a CAD file ends in .step, .stp, .iges, .igs or .brep");
+    const auto fail = [&](const char* reason) {
+        reader.Fail(file.pointer, "cannot read CAD file " + Quoted(given) + ": " + reason);
+    };
+    try {
+        data.cad = meshes.ReadCad(given);
+        data.cadFile = given;
+    } catch (const MeshFileError& error) {
+        fail(error.what());
+    } catch (const CadFileError& error) {
+        fail(error.what());
     }
 }
 
@@ -206,6 +230,8 @@ void ReadGeometry(JsonObject& object, EntityData& data, MeshFolder& meshes) {
     }
     case EntityKind::Collection:
         return ReadCollection(object, data);
+    case EntityKind::Cad:
+        return ReadCad(object, data, meshes);
     }
 }
 
@@ -311,6 +337,11 @@ EntityData ReadEntity(const JsonReader& reader, const Json& value, const std::st
                                           "a name is 1 to 64 letters, digits, \"_\" or \"-\", starting with a "
                                           "letter or \"_\"");
         }
+    }
+    // Before the file is read: an id cannot be given to the many bodies of a CAD file.
+    if (data.kind == EntityKind::Cad) {
+        if (const JsonObject::Field id = object.Take("id"))
+            reader.Fail(id.pointer, "a CAD file makes a body per solid: it takes no id");
     }
     ReadGeometry(object, data, meshes);
     ReadAppearance(object, data);

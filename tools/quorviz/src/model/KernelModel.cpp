@@ -1,4 +1,5 @@
 #include "KernelModel.h"
+#include "CadBodies.h"
 #include "EntityBuilder.h"
 #include "InputError.h"
 #include "JsonDocument.h"
@@ -17,6 +18,11 @@ void CheckBuildable(const EntityData& data, const std::string& file) {
     if (data.kind == EntityKind::Collection) return;
     QuorViz::HistoryStreamGuard scratch;
     scratch.SetOwnership(true);
+    if (data.kind == EntityKind::Cad) {
+        for (const NamedBody& body : BuildCadBodies(data, file))
+            api_del_entity(body.body);
+        return;
+    }
     ENTITY* entity = BuildEntity(data, file);
     api_del_entity(entity);
 }
@@ -25,10 +31,12 @@ void CheckBuildable(const EntityData& data, const std::string& file) {
 /// so that its tag (kernel id + 1) is fixed before a pass, and refuses an explicit id, of an
 /// entity made now or added later, that equals such a tag: the scene would show both
 /// entities by it, and picking would answer for either.
-void CheckTags(const ModelData& data, const std::vector<ENTITY*>& made) {
+void CheckTags(const ModelData& data, const std::vector<std::vector<ENTITY*>>& made) {
     std::map<std::uint64_t, const EntityData*> tags;
     for (std::size_t i = 0; i < made.size(); ++i) {
-        if (!data.entities[i].id) tags.emplace(QuorViz::entityTag(made[i]), &data.entities[i]);
+        if (data.entities[i].id) continue;
+        for (ENTITY* entity : made[i])
+            tags.emplace(QuorViz::entityTag(entity), &data.entities[i]);
     }
     const auto check = [&](const EntityData& entity) {
         if (!entity.id) return;
@@ -53,11 +61,11 @@ KernelModel::KernelModel(const ModelData& data) : file_(data.file), source_(data
     history_.SetOwnership(true);
     part_ = std::make_unique<PART>(history_.GetCurrent());
     // Members are filled in once everything exists: a collection may name entities listed after it.
-    std::vector<ENTITY*> made;
+    std::vector<std::vector<ENTITY*>> made;
     for (const EntityData& entity : data.entities)
         made.push_back(Build(entity));
     for (std::size_t i = 0; i < made.size(); ++i)
-        AddMembers(made[i], data.entities[i]);
+        AddMembers(made[i].front(), data.entities[i]);
     CheckTags(data, made);
     for (const EditStep& step : data.edits) {
         for (const EditOp& op : step) {
@@ -93,21 +101,34 @@ void KernelModel::AddMembers(ENTITY* collection, const EntityData& data) {
     AddCollectionMembers(collection, data, [this](const std::string& name) { return Find(name); });
 }
 
-ENTITY* KernelModel::Build(const EntityData& data) {
-    ENTITY* entity = BuildEntity(data, file_);
+std::vector<ENTITY*> KernelModel::Build(const EntityData& data) {
+    std::vector<ENTITY*> made;
+    if (data.kind == EntityKind::Cad) {
+        for (const NamedBody& body : BuildCadBodies(data, file_)) {
+            Keep(body.body, body.name);
+            NoteShape(body.body, body.shapeKey);
+            made.push_back(body.body);
+        }
+        return made;
+    }
+    made.push_back(BuildEntity(data, file_));
+    Keep(made.front(), data.name);
+    NoteShape(made.front(), ShapeKey(data));
+    if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
+    return made;
+}
+
+void KernelModel::Keep(ENTITY* entity, const std::string& name) {
     owned_.add(entity);
     if (source_ == ModelSource::Part) {
         part_->add(entity);
     } else {
         list_.add(entity);
     }
-    if (!data.name.empty()) {
-        names_[data.name] = entity;
-        deleted_.erase(data.name);
+    if (!name.empty()) {
+        names_[name] = entity;
+        deleted_.erase(name);
     }
-    NoteShape(entity, ShapeKey(data));
-    if (data.id) steppedTags_[*data.id] = DescribeEntity(data);
-    return entity;
 }
 
 void KernelModel::RefuseTakenTag(std::uint64_t tag, const EditOp& op) const {
@@ -126,13 +147,15 @@ void KernelModel::RefuseTakenTag(std::uint64_t tag, const EditOp& op) const {
 void KernelModel::Add(const EditOp& op) {
     const EntityData& data = *op.entity;
     if (data.id) RefuseTakenTag(*data.id, op);
-    ENTITY* added = Build(data);
+    const std::vector<ENTITY*> added = Build(data);
     if (!data.id) {
-        const std::uint64_t tag = QuorViz::entityTag(added);
-        RefuseTakenTag(tag, op);
-        steppedTags_[tag] = DescribeEntity(data);
+        for (ENTITY* entity : added) {
+            const std::uint64_t tag = QuorViz::entityTag(entity);
+            RefuseTakenTag(tag, op);
+            steppedTags_[tag] = DescribeEntity(data);
+        }
     }
-    AddMembers(added, data);
+    AddMembers(added.front(), data);
 }
 
 void KernelModel::Apply(const EditOp& op) {

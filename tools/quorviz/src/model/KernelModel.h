@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DELTA_STATE;
 class ENTITY;
@@ -64,8 +65,11 @@ public:
     void ApplyStep(const EditStep& step, int stepNumber);
 
 private:
-    /// Makes a top-level entity and puts it into the part or list.
-    ENTITY* Build(const EntityData& data);
+    /// Makes the top-level entity of `data` (the bodies of a CAD file: one per solid) and
+    /// puts it into the part or list.
+    std::vector<ENTITY*> Build(const EntityData& data);
+    /// Puts one made entity into the part or list, under `name` when it has one.
+    void Keep(ENTITY* entity, const std::string& name);
     void AddMembers(ENTITY* collection, const EntityData& data);
     void Apply(const EditOp& op);
     /// Builds the entity of an add operation. Its tag must be no other live entity's: the load

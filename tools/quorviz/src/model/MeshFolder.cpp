@@ -1,6 +1,7 @@
 #include "MeshFolder.h"
 #include "Files.h"
 #include "MeshFile.h"
+#include "MeshLimits.h"
 #include <algorithm>
 #include <cerrno>
 
@@ -22,9 +23,29 @@ MeshFileError Refusal(const FileReadError& error) {
     return MeshFileError(error.what());
 }
 
+/// What `read` makes of the file at `path`, made once per file: a file named again (by any
+/// path) is found in `cache` by its device and inode.
+template <class Value, class Read>
+Value ReadOnce(const std::filesystem::path& path, std::map<std::pair<std::uint64_t, std::uint64_t>, Value>& cache,
+               const Read& read) {
+    try {
+        InputFile file(path.string());
+        const std::pair<std::uint64_t, std::uint64_t> identity{file.Device(), file.Inode()};
+        const auto known = cache.find(identity);
+        if (known != cache.end()) return known->second;
+        Value value = read(file);
+        cache.emplace(identity, value);
+        return value;
+    } catch (const FileReadError& error) {
+        throw Refusal(error);
+    }
+}
+
 } // namespace
 
-MeshFolder::MeshFolder(const std::string& folder, bool anywhere) : anywhere_(anywhere) {
+MeshFolder::MeshFolder(const std::string& folder, bool anywhere, const CadOptions& cad)
+    : anywhere_(anywhere), cad_(cad) {
+    cad_.triangleLimit = MeshLimits::kTriangles;
     const std::filesystem::path absolute = std::filesystem::absolute(folder.empty() ? "." : folder);
     std::error_code error;
     folder_ = std::filesystem::weakly_canonical(absolute, error);
@@ -64,19 +85,24 @@ const std::string* MeshFolder::Related(const std::string& path) {
 
 MeshFaces MeshFolder::Read(const std::string& given) {
     const std::filesystem::path path = Resolve(given);
-    try {
-        InputFile file(path.string());
-        const std::pair<std::uint64_t, std::uint64_t> identity{file.Device(), file.Inode()};
-        const auto known = meshes_.find(identity);
-        if (known != meshes_.end()) return known->second;
+    return ReadOnce(path, meshes_, [&](InputFile& file) {
         const std::string bytes = ReadBytes(file);
-        auto faces = std::make_shared<const std::vector<facet_face_data>>(
+        return std::make_shared<const std::vector<facet_face_data>>(
             ReadMeshBytes(bytes, path.string(), [this](const std::string& other) { return Related(other); }));
-        meshes_.emplace(identity, faces);
-        return faces;
-    } catch (const FileReadError& error) {
-        throw Refusal(error);
-    }
+    });
+}
+
+CadFile MeshFolder::ReadCad(const std::string& given) {
+    const std::filesystem::path path = Resolve(given);
+    return ReadOnce(path, cadFiles_, [&](InputFile& file) {
+        if (file.Size() == 0) throw MeshFileError("is empty");
+        if (file.Size() > kFileLimit) throw MeshFileError("is larger than " + ByteSize(kFileLimit));
+        if (file.Size() > kTotalLimit - total_)
+            throw MeshFileError("the mesh and CAD files together are larger than " + ByteSize(kTotalLimit));
+        total_ += file.Size();
+        // The CAD readers open the file themselves: the checks above hold for what they read.
+        return std::make_shared<const CadModel>(ReadCadFile(path.string(), cad_));
+    });
 }
 
 } // namespace QuorVizTool

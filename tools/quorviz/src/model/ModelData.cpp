@@ -21,6 +21,7 @@ const KindInfo kKinds[] = {
     {EntityKind::Wcs, "wcs", false, false},      {EntityKind::Point, "point", false, false},
     {EntityKind::Vertex, "vertex", false, true}, {EntityKind::Edge, "edge", false, true},
     {EntityKind::Face, "face", false, true},     {EntityKind::Collection, "collection", false, false},
+    {EntityKind::Cad, "cad", true, false},
 };
 
 const KindInfo& Info(EntityKind kind) {
@@ -41,6 +42,7 @@ std::vector<std::string> InputFiles(const ModelData& data) {
     const std::filesystem::path folder = std::filesystem::path(data.file).parent_path();
     const auto add = [&](const EntityData& entity) {
         if (!entity.meshFile.empty()) files.push_back((folder / entity.meshFile).string());
+        if (!entity.cadFile.empty()) files.push_back((folder / entity.cadFile).string());
     };
     for (const EntityData& entity : data.entities)
         add(entity);
@@ -57,6 +59,10 @@ std::optional<EntityKind> KindFromName(const std::string& name) {
         if (name == info.name) return info.kind;
     }
     return std::nullopt;
+}
+
+std::string CadBodyName(const EntityData& data, const CadBody& body) {
+    return data.name.empty() ? body.name : data.name + "/" + body.name;
 }
 
 std::string DescribeEntity(const EntityData& data) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "CadModel.h"
 #include "MeshFolder.h"
 #include <QuorKernel/Construction.h>
 #include <cstdint>
@@ -49,7 +50,8 @@ enum class EntityKind {
     Vertex,
     Edge,
     Face,
-    Collection
+    Collection,
+    Cad
 };
 
 /// The kind's name as model files spell it.
@@ -79,6 +81,8 @@ struct EntityData {
     Vec3 center, normal;              ///< circular wire (a unit normal)
     MeshFaces meshFaces;              ///< mesh: one entry per face mesh
     std::string meshFile;             ///< mesh: the file as the model names it
+    CadFile cad;                      ///< cad: its bodies
+    std::string cadFile;              ///< cad: the file as the model names it
     Vec3 origin, xAxis, yAxis;        ///< wcs (unit axes)
     Vec3 position;                    ///< point, vertex
     Vec3 from, to;                    ///< edge
@@ -94,6 +98,10 @@ struct EntityData {
     std::optional<std::uint32_t> id;
     std::vector<SubEntityStyle> faces, edges, vertices;
 };
+
+/// The model's name of a body of a "cad" entity: its path in the CAD file, after the entity's
+/// name and "/" when the entity has one.
+std::string CadBodyName(const EntityData& data, const CadBody& body);
 
 /// An entity for a message: its JSON pointer, and its name in quotes when it has one.
 std::string DescribeEntity(const EntityData& data);
@@ -120,11 +128,13 @@ struct ModelData {
     ModelSource source = ModelSource::Part;
     std::vector<EntityData> entities;
     std::vector<EditStep> edits;
+    /// Lines to print before the passes: CAD files that were only partly read.
+    std::vector<std::string> warnings;
 };
 
 /// The files a model was read from: the model file (a name that is no file, for a model held
-/// in memory or read from standard input, names nothing) and every mesh file, the edit steps'
-/// included, from the model file's folder.
+/// in memory or read from standard input, names nothing) and every mesh and CAD file, the edit
+/// steps' included, from the model file's folder.
 std::vector<std::string> InputFiles(const ModelData& data);
 
 } // namespace QuorVizTool

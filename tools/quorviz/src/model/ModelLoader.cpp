@@ -4,6 +4,7 @@
 #include "InputError.h"
 #include "JsonDocument.h"
 #include "JsonValues.h"
+#include "MeshFile.h"
 #include "MeshLimits.h"
 #include "Placement.h"
 #include <cstdio>
@@ -22,8 +23,18 @@ const char* const kFormat = "quorviz-model/1";
 class NameTable {
 public:
     void Define(const JsonReader& reader, const EntityData& data) {
-        if (data.name.empty()) return;
         const Entry entry{data.kind, Placement(data.transform.value_or(TransformData()))};
+        if (data.cad) {
+            for (const CadBody& body : data.cad->bodies) {
+                const std::string name = CadBodyName(data, body);
+                if (!live_.emplace(name, entry).second) {
+                    reader.Fail(JsonPointerChild(data.path, "file"),
+                                "its body " + Quoted(name) + " has the name of another entity");
+                }
+            }
+            return;
+        }
+        if (data.name.empty()) return;
         if (!live_.emplace(data.name, entry).second) {
             reader.Fail(JsonPointerChild(data.path, "name"), "duplicate name " + Quoted(data.name));
         }
@@ -118,14 +129,17 @@ struct Identities {
 };
 
 /// What the entities of a model hold together, in the model and added by its edits, held
-/// within the limits: triangles of meshes (MeshLimits::kTriangles) and points and vertices
+/// within the limits: triangles of meshes and CAD files (MeshLimits::kTriangles) and points and vertices
 /// (kModelPointLimit).
 class ModelSize {
 public:
     void Count(const JsonReader& reader, const EntityData& data) {
-        if (data.meshFaces) {
-            for (const facet_face_data& face : *data.meshFaces)
-                triangles_ += face.triangles.size() / 3;
+        if (data.meshFaces || data.cad) {
+            if (data.meshFaces) {
+                for (const facet_face_data& face : *data.meshFaces)
+                    triangles_ += face.triangles.size() / 3;
+            }
+            if (data.cad) triangles_ += data.cad->triangles;
             if (triangles_ > MeshLimits::kTriangles) {
                 reader.Fail(data.path, "the model's meshes would hold more than " +
                                            std::to_string(MeshLimits::kTriangles) + " triangles");
@@ -258,13 +272,44 @@ EditOp ReadOp(const JsonReader& reader, const Json& value, const std::string& po
     return op;
 }
 
+/// The warning about a CAD file of `entity` that was read only in part, if any.
+void WarnOfSkipped(const ModelData& model, const EntityData& entity, std::vector<std::string>& warnings) {
+    if (!entity.cad || entity.cad->skipped.empty()) return;
+    warnings.push_back("quorviz: warning: " + model.file + ": " + JsonPointerChild(entity.path, "file") +
+                       ": CAD file " + Quoted(entity.cadFile) + " read in part (" + entity.cad->skipped +
+                       "): drawing what was read");
+}
+
+/// A CAD file as a model of its own: one "cad" entity, no name, no edits.
+ModelData LoadCadFile(const std::string& path, const LoadOptions& options) {
+    const std::filesystem::path file(path);
+    MeshFolder folder(file.parent_path().string(), false, options.cad);
+    ModelData model;
+    model.file = path;
+    EntityData entity;
+    entity.path = "/entities/0";
+    entity.kind = EntityKind::Cad;
+    try {
+        entity.cad = folder.ReadCad(file.filename().string());
+    } catch (const MeshFileError& error) {
+        throw InputError::InFile(path, error.what());
+    } catch (const CadFileError& error) {
+        throw InputError::InFile(path, error.what());
+    }
+    if (!entity.cad->skipped.empty())
+        model.warnings.push_back("quorviz: warning: " + path + ": read in part (" + entity.cad->skipped +
+                                 "): drawing what was read");
+    model.entities.push_back(std::move(entity));
+    return model;
+}
+
 } // namespace
 
 const char* const kStandardInputName = "<stdin>";
 
 ModelData LoadModelText(const std::string& text, const std::string& file, const std::string& baseDirectory,
                         const LoadOptions& options) {
-    MeshFolder meshes(baseDirectory, options.meshFilesAnywhere);
+    MeshFolder meshes(baseDirectory, options.meshFilesAnywhere, options.cad);
     const Json document = ParseJsonDocument(text, file, IsModelField);
     const JsonReader reader(file);
     JsonObject root(reader, document, "");
@@ -298,6 +343,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
         model.entities.push_back(ReadEntity(reader, list[i], JsonPointerChild(entities.pointer, i), meshes));
         identities.Define(reader, model.entities.back());
         size.Count(reader, model.entities.back());
+        WarnOfSkipped(model, model.entities.back(), model.warnings);
     }
     for (const EntityData& data : model.entities)
         names.CheckMembers(reader, data);
@@ -310,6 +356,7 @@ ModelData LoadModelText(const std::string& text, const std::string& file, const 
             EditStep step;
             for (std::size_t o = 0; o < ops.size(); ++o) {
                 step.push_back(ReadOp(reader, ops[o], JsonPointerChild(stepPointer, o), meshes, identities, size));
+                if (step.back().entity) WarnOfSkipped(model, *step.back().entity, model.warnings);
             }
             model.edits.push_back(std::move(step));
         }
@@ -328,6 +375,7 @@ ModelData LoadModelFile(const std::string& path, const LoadOptions& options) {
         }
         return LoadModelText(text, kStandardInputName, "", options);
     }
+    if (IsCadFileName(path)) return LoadCadFile(path, options);
     std::string text;
     try {
         InputFile file(path);

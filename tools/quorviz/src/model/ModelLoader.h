@@ -18,6 +18,8 @@ extern const char* const kStandardInputName;
 struct LoadOptions {
     /// Mesh files may lie outside the model file's folder (absolute paths, "..", links).
     bool meshFilesAnywhere = false;
+    /// How CAD files are meshed.
+    CadOptions cad;
 };
 
 /// Reads and checks a model file ("format": "quorviz-model/1"). Everything that needs no
@@ -28,7 +30,10 @@ struct LoadOptions {
 /// cannot be read. "-" reads standard input. Mesh files are read relative to the model file's
 /// folder (the current folder for standard input), and must lie inside it unless `options`
 /// allow others (MeshFolder). A model's meshes hold at most MeshLimits::kTriangles triangles
-/// and its entities at most kModelPointLimit points and vertices.
+/// and its entities at most kModelPointLimit points and vertices. A path ending in a CAD file's
+/// extension (IsCadFileName) is read as a model of that one file: its bodies, named by their
+/// paths in the file; a CAD file that was read only in part gives a warning in the model's
+/// `warnings`.
 ModelData LoadModelFile(const std::string& path, const LoadOptions& options = {});
 
 /// The same for a model held in memory; `file` names it in messages and `baseDirectory` is

@@ -21,7 +21,8 @@ void Add(std::string& key, const Vec3& v) {
 } // namespace
 
 std::string ShapeKey(const EntityData& data) {
-    if (!IsBodyKind(data.kind)) return std::string();
+    // A CAD file's bodies have a key each (CadBodyShapeKey).
+    if (!IsBodyKind(data.kind) || data.kind == EntityKind::Cad) return std::string();
     std::string key = std::string(KindName(data.kind)) + ":";
     Add(key, data.size);
     for (const double value : {data.radius, data.topRadius, data.height, data.majorRadius, data.minorRadius})
@@ -40,6 +41,13 @@ std::string ShapeKey(const EntityData& data) {
         key += address;
     }
     return key;
+}
+
+std::string CadBodyShapeKey(const CadBody& body) {
+    // A CAD file is read once, and every placement of a part holds that part's one shape.
+    char address[32];
+    std::snprintf(address, sizeof address, "cad:%p", static_cast<const void*>(body.shape.get()));
+    return address;
 }
 
 } // namespace QuorVizTool

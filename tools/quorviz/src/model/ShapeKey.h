@@ -9,4 +9,7 @@ namespace QuorVizTool {
 /// for kinds that are no body. Colours, names and ids are not part of it.
 std::string ShapeKey(const EntityData& data);
 
+/// The same for one body of a "cad" entity: placements of one part share its shape.
+std::string CadBodyShapeKey(const CadBody& body);
+
 } // namespace QuorVizTool

@@ -637,6 +637,8 @@ TEST_F(BadInputCliTest, BadArguments) {
     const std::string sizeLine = "quorviz: --size: expected WIDTHxHEIGHT, each 16 to 4096 (see --help)";
     const std::string emptyPath = "an output path must not be empty (see --help)";
     const std::string nodeLine = "quorviz: --node: expected node ids separated by \"/\" (\"part\" for the part)";
+    const std::string deflectionLine = "quorviz: --deflection: expected a number above 0, at most 1e9 (see --help)";
+    const std::string angleLine = "quorviz: --angle: expected degrees from 1 to 90 (see --help)";
     const Case cases[] = {
         // The command itself.
         {"no command", {}, 2, "quorviz: A subcommand is required (see --help)"},
@@ -668,6 +670,11 @@ TEST_F(BadInputCliTest, BadArguments) {
         {"a size beyond 64 bits", {"render", "MODEL", "--size", "99999999999999999999x100"}, 2, sizeLine},
         {"a size in exponent form", {"render", "MODEL", "--size", "1e3x100"}, 2, sizeLine},
         {"an empty size", {"render", "MODEL", "--size", ""}, 2, sizeLine},
+        {"a deflection of 0", {"render", "MODEL", "--deflection", "0"}, 2, deflectionLine},
+        {"a deflection of words", {"view", "MODEL", "--deflection", "fine"}, 2, deflectionLine},
+        {"a deflection not a number", {"pick", "MODEL", "--deflection", "nan", "--node", "part"}, 2, deflectionLine},
+        {"an angle below 1", {"render", "MODEL", "--angle", "0.5"}, 2, angleLine},
+        {"an angle beyond 90", {"render", "MODEL", "--angle", "91"}, 2, angleLine},
         {"two sizes",
          {"render", "MODEL", "--size", "16x16", "--size", "20x20"},
          2,
@@ -752,6 +759,66 @@ TEST_F(BadInputCliTest, BadArguments) {
         const std::size_t at = line.find("{model}");
         if (at != std::string::npos) line.replace(at, 7, model);
         ExpectRefused(arguments, c.status, line);
+    }
+}
+
+// CAD files given as the model, and placed by a model file: the mesh files' rules hold.
+TEST_F(BadInputCliTest, BadCadFiles) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments; ///< after "render"; a name of `inputs`, or an argument
+        std::string message;                ///< what follows the first argument's path on the line
+    };
+    inputs.Write("empty.step", "");
+    inputs.Write("words.step", "not a STEP file\n");
+    inputs.Write("words.iges", "not an IGES file\n");
+    inputs.Write("words.brep", "not a BREP file\n");
+    inputs.Write("nothing.step", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                                 "FILE_NAME('','',(''),(''),'','','');\nFILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\n"
+                                 "ENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    inputs.Write("huge.step", "");
+    ASSERT_EQ(::truncate(inputs.File("huge.step").c_str(), (off_t(128) << 20) + 1), 0);
+    ASSERT_EQ(::mkfifo(inputs.File("pipe.step").c_str(), 0600), 0) << std::strerror(errno);
+    std::filesystem::create_directories(inputs.Path() / "folder.igs");
+    outside.Write("secret.step", "not a STEP file\n");
+    const std::string outsideFolder = "lies outside the model file's folder (--any-mesh-path allows that)";
+    int models = 0;
+    const auto placed = [&](const std::string& entity) {
+        return inputs.Write("cad" + std::to_string(models++) + ".json", Model(entity));
+    };
+    const std::string entry = ": /entities/0/file: cannot read CAD file ";
+    const Case cases[] = {
+        {"empty", {"empty.step"}, ": is empty"},
+        {"not STEP", {"words.step"}, ": the STEP reader cannot read it"},
+        {"not IGES", {"words.iges"}, ": holds no shapes the IGES reader can make"},
+        {"not BREP", {"words.brep"}, ": the BREP reader cannot read it"},
+        {"STEP without shapes", {"nothing.step"}, ": holds no shapes the STEP reader can make"},
+        {"larger than the limit", {"huge.step"}, ": is larger than 128 MiB"},
+        {"a pipe", {"pipe.step"}, ": not a regular file"},
+        {"a folder", {"folder.igs"}, ": is a directory"},
+        {"missing", {"gone.stp"}, ": no such file"},
+        {"placed, not STEP",
+         {placed(R"({"kind": "cad", "file": "words.step"})")},
+         entry + "\"words.step\": the STEP reader cannot read it"},
+        {"placed, empty", {placed(R"({"kind": "cad", "file": "empty.step"})")}, entry + "\"empty.step\": is empty"},
+        {"placed, outside the folder",
+         {placed(R"({"kind": "cad", "file": ")" + outside.File("secret.step") + R"("})")},
+         entry + "\"" + outside.File("secret.step") + "\": " + outsideFolder},
+        {"placed, not a CAD file",
+         {placed(R"({"kind": "cad", "file": "notes.txt"})")},
+         ": /entities/0/file: a CAD file ends in .step, .stp, .iges, .igs or .brep"},
+        {"placed, without a file", {placed(R"({"kind": "cad"})")}, ": /entities/0: missing field \"file\""},
+        {"placed, with an id",
+         {placed(R"({"kind": "cad", "file": "empty.step", "id": 5})")},
+         ": /entities/0/id: a CAD file makes a body per solid: it takes no id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = c.arguments;
+        if (arguments[0].find('/') == std::string::npos) arguments[0] = inputs.File(arguments[0]);
+        const std::string line = "quorviz: " + arguments[0] + c.message;
+        arguments.insert(arguments.begin(), "render");
+        ExpectRefused(arguments, 2, line);
     }
 }
 

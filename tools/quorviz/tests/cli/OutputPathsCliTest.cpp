@@ -220,10 +220,19 @@ TEST(FailedRunCliTest, RunningOutOfMemoryAnywhereIsOneLineAndNoFile) {
 #ifdef QUORVIZ_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer needs more address space than any limit here leaves";
 #else
-    // From a limit under which the tool cannot even load the model to one under which it
+    // From the smallest limit under which the tool starts at all (its libraries, Open CASCADE's
+    // among them, take most of it), where it cannot even load the model, to one under which it
     // writes both files: every run either succeeds whole or fails with one line and no file.
+    long start = 8, enough = 1024; // in MiB: the tool does not start with `start`, does with `enough`
+    while (enough - start > 1) {
+        const long middle = (start + enough) / 2;
+        const TemporaryFolder io;
+        ToolRun run;
+        run.addressSpace = middle << 20;
+        (RunTool({"--version"}, io, run).status == 0 ? enough : start) = middle;
+    }
     int failed = 0, succeeded = 0;
-    for (long megabytes = 24; megabytes <= 512; megabytes += 32) {
+    for (long megabytes = enough; megabytes <= enough + 488; megabytes += 32) {
         SCOPED_TRACE(megabytes);
         const TemporaryFolder output, io;
         ToolRun run;
