@@ -1,7 +1,7 @@
 // Render passes against their floors: the facet-body and sphere passes beside a bare memcpy of
 // the bytes they move and beside the kernel's faceting, passes over 1,000 and 10,000 placed
 // blocks, full and over the unchanged model, and passes after one of 10,000 blocks was moved
-// or coloured, incremental and full.
+// or coloured, incremental and full (a move also of 100,000 blocks, incremental).
 #include "ModelScenes.h"
 #include <QuorViz/HistoryStreamGuard.h>
 #include <QuorViz/MeshManagerGuard.h>
@@ -147,12 +147,12 @@ void BM_UnchangedIncrementalPass(benchmark::State& state) { unchangedPasses(stat
 
 enum class BlockEdit { Move, Color };
 
-/// A pass over the 10,000 placed blocks after the host changed one of them (the next block at
+/// A pass over the placed blocks (10,000 or 100,000) after the host changed one of them (the next block at
 /// each pass: moved up or down by 0.01, or given a new colour) and noted a state, with
 /// incremental passes on or off. Only the pass is timed; between passes the host clears the
 /// part's modified flag and gives back the history the renderer no longer reads.
 void BM_OneBlockEdited(benchmark::State& state, BlockEdit edit, bool incremental) {
-    PlacedScene& scene = blocksScene(10000);
+    PlacedScene& scene = blocksScene(static_cast<int>(state.range(0)));
     const QuorViz::HistoryStreamGuard history(scene.model.Stream());
     scene.renderer->SetIncrementalPasses(incremental);
     scene.model.NoteState(); // the first pass's state holds none of the model's making
@@ -197,7 +197,12 @@ BENCHMARK(BM_BlocksPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksFaceting)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlocksUnchangedPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnchangedIncrementalPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_OneBlockEdited, move_full, BlockEdit::Move, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneBlockEdited, move_incremental, BlockEdit::Move, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneBlockEdited, color_full, BlockEdit::Color, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneBlockEdited, color_incremental, BlockEdit::Color, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, move_full, BlockEdit::Move, false)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, move_incremental, BlockEdit::Move, true)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, color_full, BlockEdit::Color, false)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneBlockEdited, color_incremental, BlockEdit::Color, true)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);

@@ -273,7 +273,7 @@ private:
 /// renderer on another thread: harmless only while the hook runs under no lock of the renderer.
 class ClearAwaitingRenderer : public PartProbe {
 public:
-    enum class Hook { Modified, Entities, Stream };
+    enum class Hook { Modified, Entities, Stream, Membership };
     using PartProbe::PartProbe;
     ~ClearAwaitingRenderer() override { JoinTheClear(); }
     /// Waits for the ClearAll the hook started; it ends once the hook's caller holds no lock.
@@ -298,6 +298,10 @@ protected:
         Await(Hook::Stream);
         PartProbe::getHistoryStreamImpl(out);
     }
+    bool postsMembershipImpl() const override {
+        Await(Hook::Membership);
+        return PartProbe::postsMembershipImpl();
+    }
 
 private:
     void Await(Hook called) const {
@@ -321,7 +325,8 @@ TEST_F(ConcurrencyTest, TheChangeTestsHooksRunUnderNoLockOfTheRenderer) {
     };
     const Case cases[] = {{"isModifiedImpl", ClearAwaitingRenderer::Hook::Modified},
                           {"getEntitiesImpl", ClearAwaitingRenderer::Hook::Entities},
-                          {"getHistoryStreamImpl", ClearAwaitingRenderer::Hook::Stream}};
+                          {"getHistoryStreamImpl", ClearAwaitingRenderer::Hook::Stream},
+                          {"postsMembershipImpl", ClearAwaitingRenderer::Hook::Membership}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModelBuilder model;
@@ -334,6 +339,7 @@ TEST_F(ConcurrencyTest, TheChangeTestsHooksRunUnderNoLockOfTheRenderer) {
         ASSERT_TRUE(renderer.Render());
         model.Part().clear_modified();
         ModelBuilder::Translate(block, QELvector(1, 0, 0));
+        model.Block(3, 3, 3); // a part's new entity is followed by listing the part
         model.NoteState();
         renderer.hook = c.hook;
         renderer.armed = true;

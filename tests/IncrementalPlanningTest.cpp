@@ -29,6 +29,19 @@ std::vector<BODY*> PlaceBlocks(ModelBuilder& model, int count) {
     return blocks;
 }
 
+/// A part renderer that counts how often it lists its model.
+class ListingCountingProbe : public PartProbe {
+public:
+    using PartProbe::PartProbe;
+    mutable int listings = 0;
+
+protected:
+    void getEntitiesImpl(ENTITY_LIST& out) const override {
+        ++listings;
+        PartProbe::getEntitiesImpl(out);
+    }
+};
+
 /// A renderer with incremental passes on over a host's list, at "ROOT" of a scene of its own.
 struct ListedModel {
     explicit ListedModel(ENTITY_LIST& entities) : list(entities), renderer(&entities, &scene, &parent) {
@@ -475,19 +488,6 @@ TEST_F(IncrementalPlanningTest, ACopyFollowsItsSourceInsteadOfItsOwnRecords) {
     }
 }
 
-/// A part renderer that counts how often it lists its model.
-class ListingCountingProbe : public PartProbe {
-public:
-    using PartProbe::PartProbe;
-    mutable int listings = 0;
-
-protected:
-    void getEntitiesImpl(ENTITY_LIST& out) const override {
-        ++listings;
-        PartProbe::getEntitiesImpl(out);
-    }
-};
-
 TEST_F(IncrementalPlanningTest, APassThatFindsNothingChangedListsNothing) {
     for (const bool incremental : {true, false}) {
         SCOPED_TRACE(incremental ? "incremental passes" : "full passes");
@@ -505,6 +505,68 @@ TEST_F(IncrementalPlanningTest, APassThatFindsNothingChangedListsNothing) {
         EXPECT_TRUE(renderer.Render());
         EXPECT_EQ(renderer.GetRedrawnCount(), incremental ? 1 : kBlocks);
         EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene()));
+    }
+}
+
+TEST_F(IncrementalPlanningTest, APartIsListedOnlyWhereItsBulletinsMayHaveAddedAnEntity) {
+    struct Case {
+        const char* name;
+        std::function<void(PlacedBlocks&)> edit;
+        bool listed;
+    };
+    PART* elsewhere = nullptr;
+    const Case cases[] = {
+        {"a block moved", [](PlacedBlocks& m) { ModelBuilder::Translate(m.blocks[2], QELvector(0, 3, 0)); }, false},
+        {"a face recoloured", [](PlacedBlocks& m) { Recolor(ModelBuilder::Faces(m.blocks[1]).front()); }, false},
+        {"a block deleted", [](PlacedBlocks& m) { m.model.Delete(m.blocks[3]); }, false},
+        {"two blocks taken out of the part",
+         [](PlacedBlocks& m) {
+             m.model.RemoveFromModel(m.blocks[4]);
+             m.model.RemoveFromModel(m.blocks[0]);
+         },
+         false},
+        // The stream's bulletins do not say which part took it in.
+        {"a block moved to another part", [&elsewhere](PlacedBlocks& m) { elsewhere->add(m.blocks[1]); }, true},
+        {"a block added", [](PlacedBlocks& m) { m.model.Block(2, 2, 2); }, true},
+        // Back at the end of the list: the order is the part's, as a full pass finds it.
+        {"a block taken out and put back",
+         [](PlacedBlocks& m) {
+             m.model.Part().remove(m.blocks[1]);
+             m.model.Part().add(m.blocks[1]);
+         },
+         true},
+        {"every block taken out",
+         [](PlacedBlocks& m) {
+             for (BODY* block : m.blocks)
+                 m.model.Part().remove(block);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedBlocks m;
+        PART other; // goes before the model's entities
+        elsewhere = &other;
+        ListingCountingProbe renderer(&m.model.Part(), &m.scene, &m.parent);
+        renderer.SetIncrementalPasses(true);
+        ASSERT_TRUE(renderer.Render());
+        c.edit(m);
+        m.model.NoteState();
+        renderer.listings = 0;
+        EXPECT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.listings > 0, c.listed);
+        QELbox fullExtent;
+        EXPECT_TRUE(SameScene(m.scene.Dump(), m.FullScene(&fullExtent)));
+        EXPECT_TRUE(SameBox(renderer.GetGeometryBox(), fullExtent, 0.0));
+        ENTITY_LIST entities;
+        renderer.getEntitiesToRender(entities);
+        EXPECT_EQ(renderer.lastEntityCount, entities.count());
+        // The part's modified flag alone, with no bulletin, renders without a listing while the
+        // part holds entities; an empty one is listed.
+        m.model.Part().set_modified(true);
+        renderer.listings = 0;
+        EXPECT_TRUE(renderer.Render());
+        EXPECT_EQ(renderer.listings, entities.count() > 0 ? 0 : 1);
     }
 }
 

@@ -57,11 +57,11 @@ namespace QuorViz {
 /// second renderer's Render; in ClearAll (also the one a pass makes in its change test), the
 /// scene builder's RemoveNode and ClearNode and the second renderer's ClearAll. Under no lock
 /// of the renderer run the view check (IsReady), the change test's hooks (isModifiedImpl,
-/// getEntitiesImpl, getHistoryStreamImpl, and the second renderer's ClearAll it starts with)
-/// and the extent step's hooks: these may also wait for another thread that calls Render or
-/// ClearAll of the same renderer. Host code may call any operation of any renderer, and make
-/// guards, from anywhere; what it must not do under `renderLock` is wait for another thread
-/// that is calling Render or ClearAll of the same renderer.
+/// getEntitiesImpl, getHistoryStreamImpl, postsMembershipImpl, and the second renderer's
+/// ClearAll it starts with) and the extent step's hooks: these may also wait for another thread
+/// that calls Render or ClearAll of the same renderer. Host code may call any operation of any
+/// renderer, and make guards, from anywhere; what it must not do under `renderLock` is wait for
+/// another thread that is calling Render or ClearAll of the same renderer.
 class QUORVIZ_API AQuorRenderer : public QELVizCore::ARenderer {
 public:
     /// Copies every record; the copy gets a lock of its own and no second renderer. The
@@ -99,8 +99,16 @@ public:
     /// scene call) ends it: nothing is recorded and the next pass is full. A pass in which
     /// isModifiedImpl says no and the kernel's active state and its stamp are those recorded
     /// ends at once, without listing the model (so a model whose entities change without its
-    /// modified flag or a bulletin, say a list source's, must say it is modified). Needs the
-    /// scene builder's ReopenContext. Set while no other thread uses the renderer.
+    /// modified flag or a bulletin, say a list source's, must say it is modified). Where the
+    /// whole entity list is still walked: a list source's change test compares the host's list
+    /// with the records entry by entry; a model that posts its membership (postsMembershipImpl,
+    /// a part) is listed only when a creation names an entity without owner (one made, or taken
+    /// into any part of the stream), when every entity left, and in a full pass; an entity of
+    /// another stream that such a model takes in is posted in that stream, which the change test
+    /// does not read, so a host that does so calls ClearAll before the next pass. Otherwise an
+    /// incremental pass costs what the changes touch: the extent step asks again only the
+    /// entities it redraws (and listed entities of other entities, and those whose box failed).
+    /// Needs the scene builder's ReopenContext. Set while no other thread uses the renderer.
     void SetIncrementalPasses(bool on);
     /// Whether incremental passes are on.
     bool GetIncrementalPasses() const;
@@ -317,6 +325,14 @@ protected:
     virtual bool isModifiedImpl() const = 0;
     /// The part id the "PART" container takes (0: none yet).
     virtual std::uint64_t getPartIDImpl() const = 0;
+    /// True when every change of which entities getEntitiesImpl gives is posted on the model's
+    /// history stream: a creation bulletin for an entity that joins the model, a deletion
+    /// bulletin for one that leaves it. With incremental passes on, the change test then lists
+    /// the model only when a creation names an entity without owner (one that may have joined),
+    /// when every entity left, or when nothing it follows changed but the count may have. The
+    /// default is false (a list source: the host's list changes without a bulletin). Called by
+    /// the change test with incremental passes on, under no lock of the renderer.
+    virtual bool postsMembershipImpl() const;
 
     // -- The records (AQuorRenderer.cpp): partId, partRenderId and bodyRenderIds are read by
     //    the conversions, from any thread, under the records lock. A derived class that

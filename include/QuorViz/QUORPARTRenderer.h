@@ -32,6 +32,9 @@ protected:
     bool isModifiedImpl() const override;
     /// An id made from the part's address: renderers over one part share it.
     std::uint64_t getPartIDImpl() const override;
+    /// True: a part posts a creation for each entity it takes and a deletion for each it lets go,
+    /// in the entity's stream (so one of another stream joins unseen: see SetIncrementalPasses).
+    bool postsMembershipImpl() const override;
 
     /// The host's part; not owned.
     PART* part;

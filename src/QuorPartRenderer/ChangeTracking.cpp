@@ -48,11 +48,35 @@ bool AQuorRenderer::preRender() {
         const CriticalSectionScope lock(renderLock);
         if (Private::stateAsRecorded(*this)) return false;
     }
+    HISTORY_STREAM* modelStream = nullptr;
+    bool postsMembership = false;
+    if (internals->incremental) {
+        getHistoryStreamImpl(modelStream);
+        postsMembership = postsMembershipImpl();
+    }
+    // A model whose kernel posts its membership is not listed while the bulletins tell which
+    // entities joined and left it: an edit then costs what it touches.
+    if (postsMembership) {
+        const CriticalSectionScope lock(renderLock);
+        DELTA_STATE* current = nullptr;
+        const bool changed = Private::kernelChanged(*this, current) || modified;
+        const Private::Planned planned = lastEntityCount > 0
+                                             ? Private::planChanges(*this, nullptr, modelStream, current)
+                                             : Private::Planned::NeedsList;
+        if (planned == Private::Planned::Yes) {
+            if (changed) return true;
+            internals->plan = IncrementalPlan(); // the list holds entities still: nothing to do
+            return false;
+        }
+        if (planned == Private::Planned::No && changed) {
+            ClearAll();
+            Private::planFull(*this);
+            return true;
+        }
+    }
     ENTITY_LIST entities;
     getEntitiesToRender(entities);
     const int count = entities.count();
-    HISTORY_STREAM* modelStream = nullptr;
-    if (internals->incremental) getHistoryStreamImpl(modelStream);
 
     // The records compared here are ClearAll's too: holding the lock (re-entered by the ClearAll
     // below) puts a ClearAll from another thread wholly before or after the comparison.
@@ -63,22 +87,25 @@ bool AQuorRenderer::preRender() {
         return true;
     }
 
-    bool stampChanged = false;
-    bool listsChanged = false;
     DELTA_STATE* current = nullptr;
-    if (lastState != nullptr) {
-        api_get_active_state(current, nullptr);
-        stampChanged = current != nullptr && current == lastState && lastStateStamp != current->stamp;
-        ENTITY_LIST removedFaces, addedFaces, removedEdges, addedEdges;
-        findModifiedFacesAndEdges(current, lastState, removedFaces, addedFaces, removedEdges, addedEdges);
-        listsChanged =
-            removedFaces.count() > 0 || addedFaces.count() > 0 || removedEdges.count() > 0 || addedEdges.count() > 0;
-    }
-    if (!listsChanged && !stampChanged && !modified) return false;
-    if (internals->incremental && Private::planChanges(*this, entities, modelStream, current)) return true;
+    if (!Private::kernelChanged(*this, current) && !modified) return false;
+    if (internals->incremental && Private::planChanges(*this, &entities, modelStream, current) == Private::Planned::Yes)
+        return true;
     ClearAll();
     Private::planFull(*this);
     return true;
+}
+
+bool AQuorRenderer::Private::kernelChanged(AQuorRenderer& renderer, DELTA_STATE*& current) {
+    current = nullptr;
+    if (renderer.lastState == nullptr) return false;
+    api_get_active_state(current, nullptr);
+    const bool stampChanged =
+        current != nullptr && current == renderer.lastState && renderer.lastStateStamp != current->stamp;
+    ENTITY_LIST removedFaces, addedFaces, removedEdges, addedEdges;
+    renderer.findModifiedFacesAndEdges(current, renderer.lastState, removedFaces, addedFaces, removedEdges, addedEdges);
+    return stampChanged || removedFaces.count() > 0 || addedFaces.count() > 0 || removedEdges.count() > 0 ||
+           addedEdges.count() > 0;
 }
 
 bool AQuorRenderer::Private::stateAsRecorded(const AQuorRenderer& renderer) {
@@ -148,6 +175,8 @@ void AQuorRenderer::findModifiedFacesAndEdges(DELTA_STATE* current, DELTA_STATE*
         addAsReplaced(faces, removedFaces, addedFaces);
     }
 }
+
+bool AQuorRenderer::postsMembershipImpl() const { return false; }
 
 std::string AQuorRenderer::getCurrentStateId() {
     HISTORY_STREAM* stream = nullptr;

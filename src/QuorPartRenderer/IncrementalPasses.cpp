@@ -45,12 +45,23 @@ public:
         for (const BULLETIN* bulletin = board->start_bulletin(); bulletin != nullptr; bulletin = bulletin->next()) {
             ENTITY* entity = bulletinEntity(*bulletin);
             if (entity == nullptr) continue;
+            noteMembership(*bulletin, entity);
             if (!addOwner(entity)) return false;
             // A live entity that faces or edges use: their owners draw it too, in case another
             // entity than its own owner uses it.
             if (bulletin->type() != DELETE_BULLETIN && isFaceLike(entity) && !addUsers(entity)) return false;
         }
         return true;
+    }
+
+    /// Whether a creation names an entity without owner: one that may have joined the model.
+    bool mayHaveJoined() const { return joined_; }
+    /// The places of the records whose own entity a deletion names, each once, in list order:
+    /// where a model posts its membership, the entities that left it.
+    std::vector<std::size_t> left() {
+        std::sort(left_.begin(), left_.end());
+        left_.erase(std::unique(left_.begin(), left_.end()), left_.end());
+        return left_;
     }
 
     /// The places of the records with a change, each once, in list order.
@@ -62,6 +73,13 @@ public:
     const std::unordered_set<const ENTITY*>& strays() const { return strays_; }
 
 private:
+    void noteMembership(const BULLETIN& bulletin, ENTITY* entity) {
+        if (bulletin.type() == CREATE_BULLETIN && get_owner(entity) == entity) joined_ = true;
+        if (bulletin.type() != DELETE_BULLETIN) return;
+        const auto record = records_.index.find(entity);
+        if (record != records_.index.end()) left_.push_back(record->second);
+    }
+
     bool addOwner(ENTITY* entity) {
         ENTITY* owner = get_owner(entity);
         if (owner == nullptr || is_QELCOLLECTION(owner) || is_QELGROUP(owner)) return false;
@@ -86,6 +104,8 @@ private:
     const TopLevelRecords& records_;
     std::vector<std::size_t> touched_;
     std::unordered_set<const ENTITY*> strays_;
+    std::vector<std::size_t> left_;
+    bool joined_ = false;
 };
 
 /// The entities of `list` in order; false when one stands twice.
@@ -136,6 +156,21 @@ bool planListChange(const ENTITY_LIST& list, const TopLevelRecords& records, Inc
     return true;
 }
 
+/// The recorded entities but those at the (sorted) places `removed`, in their order.
+std::vector<ENTITY*> recordedWithout(const TopLevelRecords& records, const std::vector<std::size_t>& removed) {
+    std::vector<ENTITY*> kept;
+    kept.reserve(records.list.size() - removed.size());
+    auto gone = removed.begin();
+    for (std::size_t at = 0; at < records.list.size(); ++at) {
+        if (gone != removed.end() && *gone == at) {
+            ++gone;
+            continue;
+        }
+        kept.push_back(records.list[at].entity);
+    }
+    return kept;
+}
+
 /// The same extent: the same corners, coordinate by coordinate.
 bool sameBox(const QELbox& a, const QELbox& b) {
     const QELposition al = a.low(), ah = a.high(), bl = b.low(), bh = b.high();
@@ -153,23 +188,23 @@ void AQuorRenderer::Private::planFull(AQuorRenderer& renderer) {
     plan.owner = std::this_thread::get_id();
 }
 
-bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities,
-                                         HISTORY_STREAM* modelStream, DELTA_STATE* current) {
+AQuorRenderer::Private::Planned AQuorRenderer::Private::planChanges(AQuorRenderer& renderer,
+                                                                    const ENTITY_LIST* entities,
+                                                                    HISTORY_STREAM* modelStream, DELTA_STATE* current) {
     const TopLevelRecords& records = renderer.internals->topLevel;
     DELTA_STATE* recorded = renderer.lastState;
     // A second renderer draws what only a full pass clears: one set now, or one that drew in
     // the last pass and has been taken away since.
     if (!records.usable || records.secondRendererDrew || renderer.pmiRenderer != nullptr || recorded == nullptr ||
         current == nullptr)
-        return false;
+        return Planned::No;
     // The bulletins read are the default stream's: a model in another stream, or an entity
-    // to draw that posts elsewhere or nowhere, is followed only by full passes.
+    // to draw that posts elsewhere or nowhere, is followed only by full passes. The recorded
+    // entities' streams are known from the last pass; only added ones are asked below.
     HISTORY_STREAM* defaultStream = nullptr;
     api_get_default_history(defaultStream);
-    if (defaultStream == nullptr || (modelStream != nullptr && modelStream != defaultStream)) return false;
-    entities.init();
-    while (const ENTITY* entity = entities.next())
-        if (entity->history() != defaultStream) return false;
+    if (defaultStream == nullptr || (modelStream != nullptr && modelStream != defaultStream)) return Planned::No;
+    if (records.mixedStreams || (records.stream != nullptr && records.stream != defaultStream)) return Planned::No;
 
     // Every state since the recorded one holds changes made after the last pass; the recorded
     // one does only when it took bulletins after it was recorded, and then only if it had none
@@ -177,49 +212,62 @@ bool AQuorRenderer::Private::planChanges(AQuorRenderer& renderer, const ENTITY_L
     // before would not show).
     ChangeAttribution changes(records);
     for (const DELTA_STATE* state = current; state != recorded; state = state->partner()) {
-        if (state == nullptr) return false; // the recorded state is not on the chain
-        if (!changes.addBoard(*state)) return false;
+        if (state == nullptr) return Planned::No; // the recorded state is not on the chain
+        if (!changes.addBoard(*state)) return Planned::No;
     }
     if (recorded->stamp != renderer.lastStateStamp && (!records.boardEmptyAtRecord || !changes.addBoard(*recorded)))
-        return false;
+        return Planned::No;
 
     IncrementalPlan plan;
-    if (!sameAsRecorded(entities, records) && !planListChange(entities, records, plan)) return false;
+    if (entities == nullptr) {
+        // The model posts its membership: without a creation of an entity that has no owner,
+        // nothing joined, and the entities that left are those whose deletion is posted.
+        if (changes.mayHaveJoined()) return Planned::NeedsList;
+        plan.removed = changes.left();
+        if (plan.removed.size() == records.list.size()) return Planned::NeedsList; // the count rule decides
+        if (!plan.removed.empty()) plan.order = recordedWithout(records, plan.removed);
+        plan.count = static_cast<int>(records.list.size() - plan.removed.size());
+    } else {
+        if (!sameAsRecorded(*entities, records) && !planListChange(*entities, records, plan)) return Planned::No;
+        plan.count = entities->count();
+    }
+    for (const ENTITY* entity : plan.added)
+        if (entity->history() != defaultStream) return Planned::No;
     const std::unordered_set<const ENTITY*> added(plan.added.begin(), plan.added.end());
     for (const ENTITY* stray : changes.strays())
-        if (added.count(stray) == 0) return false; // a change to nothing this renderer draws
+        if (added.count(stray) == 0) return Planned::No; // a change to nothing this renderer draws
     std::unordered_set<std::uint64_t> addedTags;
     // A collection or group that comes or goes can change which entities are rendered.
     const auto isContainer = [](const ENTITY* entity) { return is_QELCOLLECTION(entity) || is_QELGROUP(entity); };
     for (std::size_t at : plan.removed)
-        if (records.list[at].container) return false; // recorded: the entity may be gone
+        if (records.list[at].container) return Planned::No; // recorded: the entity may be gone
     for (ENTITY* entity : plan.added) {
         const std::uint64_t tag = renderer.tagEntity(entity);
-        if (isContainer(entity) || records.tags.count(tag) != 0 || !addedTags.insert(tag).second) return false;
+        if (isContainer(entity) || records.tags.count(tag) != 0 || !addedTags.insert(tag).second) return Planned::No;
     }
 
-    std::vector<char> gone(records.list.size(), 0);
-    for (std::size_t at : plan.removed)
-        gone[at] = 1;
+    // The removed places are sorted.
+    const auto gone = [&plan](std::size_t at) {
+        return std::binary_search(plan.removed.begin(), plan.removed.end(), at);
+    };
     // A change of kind, id or visibility moves or empties the node: only a full pass is sure.
     const auto stillAsRecorded = [&renderer](const TopLevelRecord& record) {
         return bodyKindOf(record.entity) == record.kind && renderer.tagEntity(record.entity) == record.tag &&
                isHiddenByAttributes(record.entity) != record.shown;
     };
     for (std::size_t at : changes.touched()) {
-        if (gone[at] != 0) continue;
+        if (gone(at)) continue;
         const TopLevelRecord& record = records.list[at];
         plan.changed.insert(record.entity);
-        if (!stillAsRecorded(record)) return false;
+        if (!stillAsRecorded(record)) return Planned::No;
         if (record.shown) plan.redraw.push_back(at);
     }
     for (std::size_t at : records.owned)
-        if (gone[at] == 0 && !stillAsRecorded(records.list[at])) return false;
-    plan.count = entities.count();
+        if (!gone(at) && !stillAsRecorded(records.list[at])) return Planned::No;
     plan.kind = IncrementalPlan::Kind::Partial;
     plan.owner = std::this_thread::get_id();
     renderer.internals->plan = std::move(plan);
-    return true;
+    return Planned::Yes;
 }
 
 namespace {

@@ -188,14 +188,24 @@ bool AQuorRenderer::Private::extentFromParts(AQuorRenderer& renderer, QELbox& bo
             box |= part.box;
     };
     if (plan.order.empty()) {
-        // The list is the records': walk them in order, the redrawn ones (sorted) among them.
-        auto redrawn = plan.redraw.begin();
-        for (std::size_t at = 0; at < records.list.size(); ++at) {
-            const bool changed = redrawn != plan.redraw.end() && *redrawn == at;
-            if (changed) ++redrawn;
-            TopLevelRecord& record = records.list[at];
-            merge(record.entity, record.extent, changed || record.kind == BodyKind::Owned);
+        // The list is the records': only the redrawn ones and those asked at every pass are
+        // asked again, once each in list order; the tree unites their parts with the kept ones.
+        std::vector<std::size_t> asked(plan.redraw);
+        asked.insert(asked.end(), records.recheck.begin(), records.recheck.end());
+        std::sort(asked.begin(), asked.end());
+        asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+        for (std::size_t at : asked) {
+            ENTITY* entity = records.list[at].entity;
+            if (takesNoExtent(entity)) continue;
+            QELbox own;
+            records.setExtent(at, addShownExtent(entity, own));
         }
+        if (records.extentTree.exact()) {
+            box = records.extentTree.total();
+            return true;
+        }
+        for (const TopLevelRecord& record : records.list)
+            if (!takesNoExtent(record.entity) && record.extent.widens) box |= record.extent.box;
         return true;
     }
     // The list changed: new entities' parts wait in extentParts for their records.

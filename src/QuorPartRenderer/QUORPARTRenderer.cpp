@@ -35,4 +35,6 @@ bool QUORPARTRenderer::isModifiedImpl() const { return part == nullptr || part->
 
 std::uint64_t QUORPARTRenderer::getPartIDImpl() const { return partIdOfModel(part); }
 
+bool QUORPARTRenderer::postsMembershipImpl() const { return true; }
+
 } // namespace QuorViz

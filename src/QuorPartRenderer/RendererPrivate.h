@@ -73,12 +73,23 @@ struct AQuorRenderer::Private {
     /// (ChangeTracking.cpp) True when the kernel's active state is the one the last pass
     /// recorded, with the stamp it had then: no bulletin came since. Under `renderLock`.
     static bool stateAsRecorded(const AQuorRenderer& renderer);
+    /// (ChangeTracking.cpp) The kernel's signals since the recorded state: the recorded state's
+    /// stamp moved, or the bulletins between it and `current` (the active state, set here; null
+    /// when nothing is recorded) name faces or edges. Under `renderLock`.
+    static bool kernelChanged(AQuorRenderer& renderer, DELTA_STATE*& current);
+    /// What the change test's half decided.
+    enum class Planned {
+        Yes,       ///< an incremental walk is planned
+        No,        ///< only a full pass can be sure to match the model
+        NeedsList, ///< the bulletins do not tell which entities are to be rendered: list them
+    };
     /// (IncrementalPasses.cpp) The change test's half, under `renderLock`: with the change
     /// test's entities to render, the model's history stream (as its hook gave it, before the
-    /// lock) and the active state, plans an incremental walk and returns true, or returns false
-    /// when only a full pass can be sure to match the model. Calls no host code.
-    static bool planChanges(AQuorRenderer& renderer, const ENTITY_LIST& entities, HISTORY_STREAM* modelStream,
-                            DELTA_STATE* current);
+    /// lock) and the active state, plans an incremental walk. Without `entities` (a model that
+    /// posts its membership, not listed), the list is the recorded one less the entities whose
+    /// deletion is posted, unless a creation may have added one (NeedsList). Calls no host code.
+    static Planned planChanges(AQuorRenderer& renderer, const ENTITY_LIST* entities, HISTORY_STREAM* modelStream,
+                               DELTA_STATE* current);
     /// (ModelExtent.cpp) The extent of a pass with this thread's partial plan: the kept parts
     /// of unchanged entities and fresh ones of the others, merged in list order into `box`.
     /// False, `box` untouched, when there is no such plan. Under `renderLock`.

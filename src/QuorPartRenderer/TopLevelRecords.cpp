@@ -1,5 +1,6 @@
 #include "TopLevelRecords.h"
 #include <QuorKernel/Entity.h>
+#include <QuorKernel/Values.h>
 #include <utility>
 
 namespace QuorViz {
@@ -31,6 +32,11 @@ void TopLevelRecords::clear() {
     index.clear();
     tags.clear();
     owned.clear();
+    recheck.clear();
+    inRecheck.clear();
+    extentTree.assign({});
+    stream = nullptr;
+    mixedStreams = false;
     shownWcs = 0;
     extent = QELbox();
     boardEmptyAtRecord = false;
@@ -44,13 +50,32 @@ void TopLevelRecords::assign(std::vector<TopLevelRecord> records) {
     usable = true;
     index.reserve(list.size());
     tags.reserve(list.size());
+    inRecheck.assign(list.size(), 0);
+    std::vector<QELbox> boxes(list.size());
+    if (!list.empty()) stream = list.front().entity->history();
     for (std::size_t at = 0; at < list.size(); ++at) {
         const TopLevelRecord& record = list[at];
         const bool fresh = index.emplace(record.entity, at).second && tags.insert(record.tag).second;
         if (!fresh || record.path.Length() == 0) usable = false;
         if (record.shown && record.kind == BodyKind::Wcs) ++shownWcs;
         if (record.kind == BodyKind::Owned) owned.push_back(at);
+        if (record.kind == BodyKind::Owned || !record.extent.known) {
+            recheck.push_back(at);
+            inRecheck[at] = 1;
+        }
+        if (record.extent.widens) boxes[at] = record.extent.box;
+        if (record.entity->history() != stream) mixedStreams = true;
     }
+    if (stream == nullptr && !list.empty()) mixedStreams = true;
+    extentTree.assign(boxes);
+}
+
+void TopLevelRecords::setExtent(std::size_t at, const ExtentPart& part) {
+    list[at].extent = part;
+    extentTree.set(at, part.widens ? part.box : QELbox());
+    if (part.known || inRecheck[at] != 0) return;
+    recheck.push_back(at);
+    inRecheck[at] = 1;
 }
 
 } // namespace QuorViz

@@ -1,4 +1,5 @@
 #pragma once
+#include "ExtentTree.h"
 #include <QELVizCore/Ids.h>
 #include <QuorKernel/Values.h>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class ENTITY;
+class HISTORY_STREAM;
 
 namespace QuorViz {
 
@@ -49,6 +51,16 @@ struct TopLevelRecords {
     /// Places of entities that belong to another entity: the bulletins of their attributes
     /// name that owner, so their ids and visibility are checked at every incremental pass.
     std::vector<std::size_t> owned;
+    /// Places whose part of the extent is asked again at every pass: those of `owned` (their
+    /// box follows their owner's placement) and those whose last extent block failed.
+    std::vector<std::size_t> recheck;
+    std::vector<char> inRecheck; ///< per place: whether it stands in `recheck`
+    /// The union of the records' parts of the extent, in list order.
+    ExtentTree extentTree;
+    /// The history stream every recorded entity posts in (null when there are none); with
+    /// `mixedStreams`, they post in more than one or in none.
+    const HISTORY_STREAM* stream = nullptr;
+    bool mixedStreams = false;
     std::size_t shownWcs = 0;        ///< shown coordinate systems, whose glyph follows the extent
     QELbox extent;                   ///< the extent the pass drew with
     bool boardEmptyAtRecord = false; ///< the recorded state had no bulletin yet when recorded
@@ -61,6 +73,9 @@ struct TopLevelRecords {
     /// usable when every record has a path and no entity or id repeats. The state's board and
     /// the extent are postRender's to note.
     void assign(std::vector<TopLevelRecord> records);
+    /// Gives the record at `at` its new part of the extent (in the tree too); a part that is
+    /// not known is asked again at every pass.
+    void setExtent(std::size_t at, const ExtentPart& part);
 };
 
 /// What the change test decided for the walk of the same pass, while incremental passes are

@@ -21,7 +21,8 @@ BULLETIN_BOARD::~BULLETIN_BOARD() {
 
 void BULLETIN_BOARD::post(BULLETIN_TYPE type, ENTITY* e) {
     if (type < CREATE_BULLETIN || type > DELETE_BULLETIN || e == nullptr) return;
-    // An entity is created once, when it is made, so only changes and deletes are looked up.
+    // Creations are rare repeats (a part taking an entity in again), so only changes and deletes
+    // are looked up: the index stays as small as the edits.
     if (type != CREATE_BULLETIN) {
         int& kinds = posted_[e];
         const int bit = 1 << type;

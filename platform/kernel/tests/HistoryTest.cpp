@@ -274,9 +274,10 @@ TEST_F(HistoryTest, PartIsMarkedModifiedByChangesToItsEntitiesOnly) {
          false, false},
         {"body faceted", [&] { ASSERT_TRUE(api_facet_entity(inside).ok()); }, false, false},
         {"facets deleted", [&] { ASSERT_TRUE(api_delete_entity_facets(inside).ok()); }, false, false},
-        {"body removed from the part", [&] { part.remove(inside); }, true, false},
+        {"body removed from the part", [&] { part.remove(inside); }, true, true},
         {"removed body changed", [&] { ASSERT_TRUE(api_transform_entity(inside, QELtransf::scaling(2)).ok()); }, false,
          true},
+        {"body put back in the part", [&] { part.add(inside); }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +287,34 @@ TEST_F(HistoryTest, PartIsMarkedModifiedByChangesToItsEntitiesOnly) {
         EXPECT_EQ(part.is_modified() != 0, c.marks);
         EXPECT_EQ(active()->stamp != stamp, c.posts);
     }
+}
+
+TEST_F(HistoryTest, PartPostsTheEntitiesItTakesInAndLetsGoAsCreatedAndDeleted) {
+    BODY* body = nullptr;
+    BODY* other = nullptr;
+    ASSERT_TRUE(api_make_cuboid(1, 1, 1, body).ok());
+    ASSERT_TRUE(api_make_cuboid(1, 1, 1, other).ok());
+    PART part;
+    PART second;
+    note();
+    part.add(body);
+    EXPECT_EQ(bulletins(active()), (Posted{{CREATE_BULLETIN, body}}));
+    note();
+    part.add(body); // already held: nothing
+    EXPECT_EQ(active()->bb(), nullptr);
+    second.add(body); // moves: leaves one part, joins the other
+    EXPECT_EQ(bulletins(active()), (Posted{{DELETE_BULLETIN, body}, {CREATE_BULLETIN, body}}));
+    note();
+    second.remove(body);
+    second.remove(other); // not held: nothing
+    EXPECT_EQ(bulletins(active()), (Posted{{DELETE_BULLETIN, body}}));
+    EXPECT_FALSE(body->is_deleted());
+    // A deletion of a held entity is posted once, for the deletion and the leaving both.
+    part.add(other);
+    note();
+    ASSERT_TRUE(api_del_entity(other).ok());
+    EXPECT_EQ(count_of(bulletins(active()), DELETE_BULLETIN, other), 1);
+    EXPECT_EQ(part.entity_count(), 0);
 }
 
 TEST_F(HistoryTest, PartListsItsEntitiesInOrderAndHoldsEachOnce) {

@@ -102,8 +102,9 @@ bool SceneBuilder::ClearNode(const RenderId& node) {
     if (target == nullptr) return false;
     // An open node below the target would be destroyed while its context still refers to it.
     if (HoldsOpenNodeLocked(*target, false)) return false;
+    ForgetChildIndexesLocked(*target);
     nodes_->Clear(*target, *factory_.bin_);
-    DropIndexes();
+    DropBodyIndex();
     return true;
 }
 
@@ -111,10 +112,13 @@ bool SceneBuilder::RemoveNode(const RenderId& node) {
     Lock lock(mutex_);
     SceneNode* target = FindLocked(node);
     if (target == nullptr || HoldsOpenNodeLocked(*target, true)) return false;
+    ForgetChildIndexesLocked(*target);
+    // A later sibling of the same id may be the first one now: the parent's index is made again.
+    if (!wideChildren_.empty()) wideChildren_.erase(target->parent);
     auto& siblings = target->parent->children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), target));
     nodes_->Release(target, *factory_.bin_);
-    DropIndexes();
+    DropBodyIndex();
     return true;
 }
 
@@ -207,7 +211,8 @@ bool SceneBuilder::OpenNode(NodeKind kind, std::uint64_t id, const UString& name
     child->flag = flag;
     child->parent = parent;
     siblings.push_back(child);
-    DropIndexes();
+    IndexChildLocked(*parent, *child);
+    DropBodyIndex();
     current_ = child;
     ++opened_;
     return true;
@@ -249,14 +254,23 @@ bool SceneBuilder::OpenConstruction() {
     return !knobs_->refuseConstruction;
 }
 
-void SceneBuilder::DropIndexes() {
-    if (bodiesIndexed_) {
-        BodyIndex().swap(bodies_);
-        bodiesIndexed_ = false;
-    }
-    // Checked first: every node made comes here, and clear() rewrites the bucket array even
-    // when there is nothing in it.
-    if (!wideChildren_.empty()) wideChildren_.clear();
+void SceneBuilder::DropBodyIndex() {
+    if (!bodiesIndexed_) return;
+    BodyIndex().swap(bodies_);
+    bodiesIndexed_ = false;
+}
+
+void SceneBuilder::IndexChildLocked(const SceneNode& parent, const SceneNode& child) {
+    if (wideChildren_.empty()) return; // checked first: every node made comes here
+    const auto index = wideChildren_.find(&parent);
+    if (index != wideChildren_.end()) index->second.emplace(child.id, &child); // keeps the first of an id
+}
+
+void SceneBuilder::ForgetChildIndexesLocked(const SceneNode& top) {
+    if (wideChildren_.empty()) return;
+    wideChildren_.erase(&top);
+    for (const SceneNode* child : top.children)
+        ForgetChildIndexesLocked(*child);
 }
 
 const SceneBuilder::BodyIndex& SceneBuilder::BodiesLocked() const {

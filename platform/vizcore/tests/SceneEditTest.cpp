@@ -158,3 +158,46 @@ TEST(SceneEdit, ReopenedNodeTakesItemsInPlaceAndClosesBackToTheNodeBefore) {
     RenderId none;
     EXPECT_FALSE(scene.GetCurrentRenderId(none));
 }
+
+// A part of many bodies is looked up through an index of its children, which must follow
+// every node made, removed or cleared (freed nodes are reused for new ones).
+TEST(SceneEdit, ManyChildrenAreFoundThroughEveryEdit) {
+    SceneBuilder scene;
+    const RenderId part = Path({0, 50});
+    const auto addBodies = [&](std::vector<std::uint64_t> ids) {
+        const ReopenContext reopened(&scene, part);
+        ASSERT_TRUE(reopened.IsOK());
+        for (std::uint64_t id : ids) {
+            BodyContext body(&scene, id, ToUString("BODY"));
+            AddPoint(scene, id);
+        }
+    };
+    {
+        SceneContext root(&scene, Node::RootNodeId, ToUString("ROOT"));
+        ContainerContext container(&scene, 50, ToUString("PART"), CT_PART);
+    }
+    std::vector<std::uint64_t> ids;
+    for (std::uint64_t id = 1; id <= 40; ++id)
+        ids.push_back(id);
+    addBodies(ids);
+    const auto found = [&](std::uint64_t id) { return ReopenContext(&scene, Path({0, 50, id})).IsOK(); };
+    EXPECT_TRUE(found(40));
+    EXPECT_FALSE(found(41));
+    addBodies({41, 5}); // a second body of id 5 after the others
+    EXPECT_TRUE(found(41));
+    ASSERT_TRUE(scene.RemoveNode(Path({0, 50, 5}))); // the first of id 5
+    EXPECT_TRUE(found(5)) << "the second body of id 5 is found once the first is gone";
+    ASSERT_TRUE(scene.RemoveNode(Path({0, 50, 5})));
+    EXPECT_FALSE(found(5));
+    ASSERT_TRUE(scene.ClearNode(Path({0, 50, 7})));
+    EXPECT_TRUE(found(7));
+    ASSERT_TRUE(scene.ClearNode(part));
+    EXPECT_FALSE(found(1));
+    ids.clear();
+    for (std::uint64_t id = 101; id <= 140; ++id)
+        ids.push_back(id);
+    addBodies(ids);
+    EXPECT_FALSE(found(40));
+    EXPECT_TRUE(found(140));
+    EXPECT_TRUE(found(101));
+}

@@ -45,7 +45,9 @@ public:
     BULLETIN_BOARD& operator=(const BULLETIN_BOARD&) = delete;
     BULLETIN* start_bulletin() const { return first_; }
     int bulletin_count() const { return count_; }
-    void post(BULLETIN_TYPE type, ENTITY* e); ///< kernel-internal; a create is posted once per entity
+    /// Kernel-internal. Changes and deletions are listed once per entity; creations are not looked
+    /// up: an entity is made once, and a part posts one each time it takes the entity in.
+    void post(BULLETIN_TYPE type, ENTITY* e);
     /// Kernel-internal: the state is closed and nothing posts here any more, so the index that
     /// lists an entity once per kind is dropped.
     void close();

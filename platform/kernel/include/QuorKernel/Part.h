@@ -21,12 +21,15 @@ public:
     int is_modified() const { return modified_ ? 1 : 0; }
     void set_modified(bool m) { modified_ = m; }
     void clear_modified() { modified_ = false; }
-    /// Adds a top-level entity (one without owner) after the others and sets the modified flag;
+    /// Adds a top-level entity (one without owner) after the others, sets the modified flag and
+    /// posts a creation bulletin of the entity in its stream (it came into this part's model);
     /// an entity of another part moves here. Null, owned, deleted or already held entities are
     /// ignored.
     void add(ENTITY* e);
-    /// Removes an entity from the part (it is not deleted) and sets the modified flag; an
-    /// entity the part does not hold is ignored. Amortised constant time.
+    /// Removes an entity from the part (it is not deleted), sets the modified flag and posts a
+    /// deletion bulletin of the entity in its stream (it left this part's model; a deletion
+    /// already posted for it in the active state stands for both); an entity the part does not
+    /// hold is ignored. Amortised constant time.
     void remove(ENTITY* e);
     /// Appends the part's entities to `out` in the order they were added. `flag` is accepted
     /// for compatibility (0: top-level entities only).

@@ -110,8 +110,13 @@ private:
     /// The body nodes (id, node), sorted by id and depth first within an id.
     using BodyIndex = std::vector<std::pair<std::uint64_t, const SceneNode*>>;
     const BodyIndex& BodiesLocked() const;
-    /// Drops the lookup indexes and their memory: the tree changes.
-    void DropIndexes();
+    /// The tree changed: drops the body index (made again by the next lookup that needs it).
+    void DropBodyIndex();
+    /// `child` was made under `parent`: a child index of `parent` takes it.
+    void IndexChildLocked(const SceneNode& parent, const SceneNode& child);
+    /// The children of `top` are about to go, and the nodes below them: the child indexes of
+    /// `top` and of those nodes go with them.
+    void ForgetChildIndexesLocked(const SceneNode& top);
 
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<NodePool> nodes_; ///< every node but the root
@@ -125,8 +130,10 @@ private:
     AView3DAdapter ownAdapter_;
     AView3DAdapter* adapter_;
     RGBAColor lastOwner_, lastEntity_;
-    // Indexes of the tree for the lookups, each made by the first lookup that needs it and
-    // dropped by the next change of the tree. Guarded by the lock like the tree.
+    // Indexes of the tree for the lookups, each made by the first lookup that needs it. The
+    // body index is dropped by the next change of the tree; a node's child index follows the
+    // nodes made under it and goes when one of its children goes. Guarded by the lock like
+    // the tree.
     mutable BodyIndex bodies_;
     mutable bool bodiesIndexed_ = false;
     mutable std::unordered_map<const SceneNode*, std::unordered_map<std::uint64_t, const SceneNode*>> wideChildren_;
