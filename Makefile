@@ -48,7 +48,7 @@ bench: setup
 # the libraries. Leak checking is on, and the first report fails.
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
-ASAN_TARGETS ?= kernel_tests vizcore_tests win32_tests quorviz_tests quorviz_tools_tests quorviz_fuzz_tests quorviz_cli
+ASAN_TARGETS ?= kernel_tests vizcore_tests win32_tests quorviz_tests quorviz_tools_tests quorviz_fuzz_tests quorviz_cli quorviz_cad_sample
 TSAN_PROGRAMS ?= platform/win32/win32_tests platform/kernel/kernel_tests platform/vizcore/vizcore_tests tests/quorviz_tests
 # Seconds one test may take under a sanitizer before it counts as hung.
 SANITIZE_TIMEOUT ?= 300
