@@ -297,16 +297,19 @@ outcome api_facet_entity(ENTITY* e, facet_options* fo, QUOR_OPTIONS*) {
     return outcome(facet_targets(*call, tol, next_body));
 }
 
-outcome api_delete_entity_facets(ENTITY* e, int, QUOR_OPTIONS*) {
+outcome api_delete_entity_facets(ENTITY* e, int flag, QUOR_OPTIONS*) {
     if (int err = quor_fault_check("api_delete_entity_facets")) return outcome(err);
     if (err_mess_type err = entity_error(e)) return outcome(err);
+    if (flag != 0 && flag != 1) return outcome(QUOR_BAD_ARGUMENT);
     const ThreadScratch<FacetCall> call;
     FacetTargets& targets = call->targets;
     if (!targets.collect(e)) return outcome(QUOR_WRONG_TYPE);
     for (FACE* face : targets.faces)
         face->set_mesh(nullptr);
-    for (EDGE* edge : targets.edges)
-        edge->set_af_points(nullptr, nullptr);
+    if (flag == 1) {
+        for (EDGE* edge : targets.edges)
+            edge->set_af_points(nullptr, nullptr);
+    }
     return outcome();
 }
 

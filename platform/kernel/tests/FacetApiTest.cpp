@@ -84,6 +84,14 @@ TEST_F(ScopedHistoryTest, FacetEntityCoversWhatIsUnderTheEntity) {
         EXPECT_EQ(meshed_faces(top), c.meshes);
         EXPECT_EQ(chained_edges(top), c.chains);
 
+        // Flag 0 frees the faces' meshes only; a flag other than 0 or 1 frees nothing.
+        ASSERT_TRUE(api_delete_entity_facets(target, 0).ok());
+        EXPECT_EQ(meshed_faces(top), 0);
+        EXPECT_EQ(chained_edges(top), c.chains);
+        ASSERT_TRUE(api_facet_entity(target).ok());
+        EXPECT_EQ(api_delete_entity_facets(target, 2).error_number(), QUOR_BAD_ARGUMENT);
+        EXPECT_EQ(meshed_faces(top), c.meshes);
+        EXPECT_EQ(chained_edges(top), c.chains);
         ASSERT_TRUE(api_delete_entity_facets(target).ok());
         EXPECT_EQ(meshed_faces(top), 0);
         EXPECT_EQ(chained_edges(top), 0);

@@ -103,8 +103,9 @@ outcome api_prune_history(DELTA_STATE* keep_from, HISTORY_STREAM* stream = nullp
 /// to them; a failed call leaves every face and edge as it was. Announces each meshed face to
 /// the installed mesh manager.
 outcome api_facet_entity(ENTITY* e, facet_options* fo = nullptr, QUOR_OPTIONS* ao = nullptr);
-/// Frees the facets and chains that faceting attached to `e` and everything under it (the
-/// entities api_facet_entity takes). `flag` is accepted for compatibility.
+/// Frees the facets that faceting attached to `e` and everything under it (the entities
+/// api_facet_entity takes). `flag` 1: the faces' meshes and the edges' chains; 0: the faces'
+/// meshes only, the chains stay. QUOR_BAD_ARGUMENT for any other flag, with nothing freed.
 outcome api_delete_entity_facets(ENTITY* e, int flag = 1, QUOR_OPTIONS* ao = nullptr);
 /// A temporary chain of `npts` points along `edge`, start to end, in its local frame: no chord
 /// deviates from the curve by more than `tol` (> 0), no chord turns from the next by more than
