@@ -95,9 +95,9 @@ TEST_F(ScopeGuardsTest, DefaultMadeHistoryGuardLeavesItsStreamToTheCaller) {
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(defaultStream(), made);
         EXPECT_EQ(guard.GetPrevious(), originalStream);
+        EXPECT_EQ(made->get_distribute_flag(), 1);
     }
     EXPECT_EQ(defaultStream(), originalStream);
-    EXPECT_TRUE(made->get_distribute_flag());
     DELTA_STATE_LIST states;
     made->list_delta_states(states);
     EXPECT_EQ(states.count(), 2); // the first state, closed by one note, and the active one

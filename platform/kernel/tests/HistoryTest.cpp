@@ -365,9 +365,9 @@ TEST_F(HistoryTest, DeletingHistoryRefusesTheDefaultAndNull) {
     ASSERT_TRUE(api_create_history(other).ok());
     EXPECT_NE(other, stream_);
     EXPECT_EQ(other->active_state()->partner(), nullptr);
-    EXPECT_FALSE(other->get_distribute_flag());
-    other->set_distribute_flag(1);
-    EXPECT_TRUE(other->get_distribute_flag());
+    EXPECT_EQ(other->get_distribute_flag(), 0);
+    other->set_distribute_flag(2);
+    EXPECT_EQ(other->get_distribute_flag(), 2) << "the flag is kept as given";
     EXPECT_TRUE(api_delete_history(other).ok());
 }
 

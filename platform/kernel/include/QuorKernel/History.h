@@ -113,8 +113,9 @@ public:
     /// All states, oldest first; the last is the active one.
     void list_delta_states(DELTA_STATE_LIST& out) const;
     DELTA_STATE* active_state() const { return states_.empty() ? nullptr : states_.back(); }
-    void set_distribute_flag(int on) { distribute_ = on != 0; }
-    bool get_distribute_flag() const { return distribute_; }
+    /// The distribute flag, kept as given; 0 (off) for a new stream.
+    void set_distribute_flag(int flag) { distribute_ = flag; }
+    int get_distribute_flag() const { return distribute_; }
     // Kernel-internal.
     DELTA_STATE* note(); ///< closes the active state, opens a new one, returns the closed one
     void post(int bulletin_type, ENTITY* e);
@@ -132,6 +133,6 @@ private:
     ENTITY* live_first_ = nullptr; // the live entities, newest first, linked through themselves
     std::vector<ENTITY*> deleted_;
     std::unordered_map<int, ENTITY*> ids_;
-    bool distribute_ = false;
+    int distribute_ = 0;
     bool closing_ = false; // set by the destructor: a stream that is going away records nothing
 };
