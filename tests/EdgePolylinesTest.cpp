@@ -34,10 +34,15 @@ TEST_F(EdgePolylinesTest, StoredChainIsDrawnInOrderAndMovedByTheOwnerTransform) 
     middle->link_after(first);
     last->link_after(middle);
     edge->set_af_points(first, last);
+    const quor_file_memory_stats edgeFile = quor_get_file_memory_stats("EdgePolylines.cpp");
     {
         TestNode node(scene);
         ASSERT_TRUE(renderer.renderEdge(edge, colour));
     }
+    const quor_file_memory_stats edgeFileAfter = quor_get_file_memory_stats("EdgePolylines.cpp");
+    EXPECT_EQ(edgeFileAfter.total_blocks - edgeFile.total_blocks, 1)
+        << "the polyline's array is counted on the edge file's index";
+    EXPECT_EQ(edgeFileAfter.live_blocks, edgeFile.live_blocks) << "and given back";
     const PolylineItem& line = ItemOf<PolylineItem>(*scene.Root().children.back());
     EXPECT_EQ(line.Id(), renderer.tagEntity(edge));
     EXPECT_EQ(line.GetColor(), colour);

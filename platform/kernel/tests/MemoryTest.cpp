@@ -13,6 +13,7 @@ struct Counted : QUOR_OBJECT {
 
 TEST(MemoryTest, BlocksAndBytesAreCountedUntilGivenBack) {
     const quor_memory_stats before = quor_get_memory_stats();
+    const quor_file_memory_stats fileBefore = quor_get_file_memory_stats(__FILE__);
     int bookkeeping = 0;
     void* a = quor_allocate(100, QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, __FILE__, __LINE__, &bookkeeping);
     void* b = quor_allocate(0, QUOR_MEM_DEFAULT, QUOR_CALL_OBJECT, __FILE__, __LINE__, nullptr);
@@ -29,6 +30,12 @@ TEST(MemoryTest, BlocksAndBytesAreCountedUntilGivenBack) {
     EXPECT_EQ(during.live_blocks - before.live_blocks, 6);
     EXPECT_EQ(during.live_bytes - before.live_bytes, static_cast<long long>(100 + 5.5 * kQuorSmallBlockBytes));
     EXPECT_EQ(during.total_blocks - before.total_blocks, 6);
+    // Only the block allocated through an index is counted on its file.
+    EXPECT_GT(bookkeeping, 0) << "the allocator keeps its slot in the index";
+    const quor_file_memory_stats fileDuring = quor_get_file_memory_stats(__FILE__);
+    EXPECT_EQ(fileDuring.live_blocks - fileBefore.live_blocks, 1);
+    EXPECT_EQ(fileDuring.total_blocks - fileBefore.total_blocks, 1);
+    EXPECT_EQ(quor_get_file_memory_stats("Other.cpp").total_blocks, 0);
 
     QUOR_STD_TYPE_OBJECT::operator delete[](a);
     quor_free(b);
@@ -39,29 +46,38 @@ TEST(MemoryTest, BlocksAndBytesAreCountedUntilGivenBack) {
     const quor_memory_stats after = quor_get_memory_stats();
     EXPECT_EQ(after.live_blocks, before.live_blocks);
     EXPECT_EQ(after.live_bytes, before.live_bytes);
+    const quor_file_memory_stats fileAfter = quor_get_file_memory_stats(__FILE__);
+    EXPECT_EQ(fileAfter.live_blocks, fileBefore.live_blocks);
+    EXPECT_EQ(fileAfter.total_blocks - fileBefore.total_blocks, 1);
 }
 
 TEST(MemoryTest, KernelObjectsAreCountedWithEitherAllocationForm) {
     const quor_memory_stats before = quor_get_memory_stats();
+    const quor_file_memory_stats fileBefore = quor_get_file_memory_stats("Counted.cpp");
     static int bookkeeping = 0;
     auto* plain = new Counted;
-    auto* placed = new (QUOR_MEM_GENERAL, __FILE__, __LINE__, &bookkeeping) Counted;
+    auto* placed = new (QUOR_MEM_GENERAL, "Counted.cpp", __LINE__, &bookkeeping) Counted;
     EXPECT_EQ(quor_get_memory_stats().live_blocks - before.live_blocks, 2);
+    EXPECT_EQ(quor_get_file_memory_stats("Counted.cpp").live_blocks - fileBefore.live_blocks, 1)
+        << "only the placed object is counted on its file";
     EXPECT_GE(quor_get_memory_stats().live_bytes - before.live_bytes, static_cast<long long>(2 * sizeof(Counted)));
     delete plain;
     delete placed;
     EXPECT_EQ(quor_get_memory_stats().live_blocks, before.live_blocks);
     EXPECT_EQ(quor_get_memory_stats().live_bytes, before.live_bytes);
+    EXPECT_EQ(quor_get_file_memory_stats("Counted.cpp").live_blocks, fileBefore.live_blocks);
 }
 
 TEST(MemoryTest, ConcurrentAllocationsBalance) {
     const quor_memory_stats before = quor_get_memory_stats();
+    const quor_file_memory_stats fileBefore = quor_get_file_memory_stats("Threads.cpp");
+    static int shared = 0; // one index that every thread allocates through
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 1000; ++i) {
-                void* p = quor_allocate(static_cast<std::size_t>(i + t), QUOR_MEM_GENERAL, QUOR_CALL_ARRAY, __FILE__,
-                                        __LINE__, nullptr);
+                void* p = quor_allocate(static_cast<std::size_t>(i + t), QUOR_MEM_GENERAL, QUOR_CALL_ARRAY,
+                                        "Threads.cpp", __LINE__, &shared);
                 quor_free(p);
             }
         });
@@ -72,6 +88,9 @@ TEST(MemoryTest, ConcurrentAllocationsBalance) {
     EXPECT_EQ(after.live_blocks, before.live_blocks);
     EXPECT_EQ(after.live_bytes, before.live_bytes);
     EXPECT_EQ(after.total_blocks - before.total_blocks, 4000);
+    const quor_file_memory_stats fileAfter = quor_get_file_memory_stats("Threads.cpp");
+    EXPECT_EQ(fileAfter.live_blocks, fileBefore.live_blocks);
+    EXPECT_EQ(fileAfter.total_blocks - fileBefore.total_blocks, 4000) << "one slot for the shared index";
 }
 
 TEST(MemoryTest, MemorySystemStartsAndEndsAreCounted) {

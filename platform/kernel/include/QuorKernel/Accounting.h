@@ -11,3 +11,11 @@ struct quor_memory_stats {
     int mmgr_terminated = 0;    ///< calls of terminate_mmgr_system
 };
 quor_memory_stats quor_get_memory_stats();
+/// The blocks allocated through the allocation indexes that `file` passed (the `file` and
+/// `alloc_index` arguments of the allocator, matched by name): per-file accounting that shows
+/// which source file holds memory. Zero for a file that passed no index, and for null.
+struct quor_file_memory_stats {
+    long long live_blocks = 0;
+    long long total_blocks = 0; ///< blocks ever allocated
+};
+quor_file_memory_stats quor_get_file_memory_stats(const char* file);
