@@ -7,7 +7,8 @@
 enum QuorMemType : int { QUOR_MEM_DEFAULT = 0, QUOR_MEM_GENERAL = 1 };
 enum QuorCallKind : int { QUOR_CALL_OBJECT = 0, QUOR_CALL_ARRAY = 10 };
 
-/// Allocates `bytes` (0 allowed: a unique non-null block). `file`/`line` name the caller;
+/// Allocates `bytes` (0 allowed: a unique non-null block). `file`/`line` name the caller
+/// (`file` must live as long as the process, like a literal; it names the index's slot);
 /// `alloc_index` points to the caller's per-file bookkeeping int (may be null): 0 before the
 /// first allocation, then kept by the allocator (the slot that counts the file's blocks, see
 /// quor_get_file_memory_stats) and never written by the caller. Throws std::bad_alloc when
