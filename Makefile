@@ -40,7 +40,7 @@ demo: configure
 # Benchmarks are measured in a Release build of their own.
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j$(JOBS) --target pass_bench picking_bench memory_bench pass_counts quorviz_cli cad_read_mesh
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target pass_bench picking_bench memory_bench pass_counts quorviz_cli cad_read_mesh quorviz_cad_sample
 	status=0; bench/report $(BENCH_BUILD) || status=1; bench/tool-report $(BENCH_BUILD) || status=1; exit $$status
 
 # The suite under the sanitizers, in trees of their own that build only what the tests run:

@@ -1,7 +1,8 @@
 // Takes the README's pictures of the view page: the demo with a face clicked (highlighted) and
-// another hovered (its tooltip shown); or, given an assembly model, the assembly with its tree,
-// a section plane along y through the middle and a copy selected in the tree.
-// Usage: scripts/browser.sh scripts/view-screenshot.js QUORVIZ_BINARY OUT.png [ASSEMBLY.json COPY]
+// another hovered (its tooltip shown); or, given an assembly (a model file or a CAD file), the
+// assembly with its tree, a section plane through the middle along AXIS (x, y or z; y unless
+// given) and an instance selected in the tree.
+// Usage: scripts/browser.sh scripts/view-screenshot.js QUORVIZ_BINARY OUT.png [ASSEMBLY INSTANCE [AXIS]]
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -23,21 +24,22 @@ async function demo(tool, work, browser) {
   return page;
 }
 
-async function assembly(tool, work, browser, model, copy) {
-  const file = path.join(work, 'assembly.html');
+async function assembly(tool, work, browser, model, copy, axis = 'y') {
+  const file = path.join(work, `${path.parse(model).name}.html`);
   execFileSync(tool, ['-q', 'view', model, '-o', file]);
   const { page } = await openPage(browser, file, 1100, 700);
-  await page.selectOption('#section-axis', '1');
+  await page.selectOption('#section-axis', String('xyz'.indexOf(axis)));
   await page.locator('#entities li span', { hasText: new RegExp(`^${copy}$`) }).click();
   return page;
 }
 
 async function main() {
-  const [tool, out, model, copy] = process.argv.slice(2);
+  const [tool, out, model, copy, axis] = process.argv.slice(2);
+  if (axis !== undefined && !['x', 'y', 'z'].includes(axis)) throw new Error(`section axis ${axis}: x, y or z`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorviz-view-'));
   const browser = await launchBrowser();
   try {
-    const page = model ? await assembly(tool, work, browser, model, copy) : await demo(tool, work, browser);
+    const page = model ? await assembly(tool, work, browser, model, copy, axis) : await demo(tool, work, browser);
     await page.screenshot({ path: out });
   } finally {
     await browser.close();

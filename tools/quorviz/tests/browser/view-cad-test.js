@@ -1,6 +1,7 @@
 // The view page of a STEP assembly in headless Chromium: it loads offline without errors, turns
 // under a drag, and hovering, clicking and the entity list answer what `quorviz pick` answers
-// for the same faces and bodies of the CAD file.
+// for the same faces and bodies of the CAD file; placed copies of one part answer and hide
+// each for itself.
 // Usage: node view-cad-test.js QUORVIZ_BINARY STEP_FILE WORK_FOLDER
 'use strict';
 const assert = require('assert');
@@ -49,6 +50,36 @@ async function main() {
     const screw = pick('body:mechanism/screw-2');
     await page.locator('#entities li', { hasText: /^mechanism\/screw-2$/ }).click();
     assert.deepStrictEqual(await page.evaluate(() => window.quorviz.highlighted), screw.highlight);
+
+    // The two rods are placed copies of one part, drawn from one mesh: each answers for its own
+    // instance in the tooltip and the selection, and the tree hides one alone.
+    const visible = async (entity) =>
+      (await page.evaluate((id) => window.quorviz.screenOf(id), pick(entity).renderId)) !== null;
+    const shownFace = async (body) => {
+      // The rod has 37 faces.
+      for (let k = 0; k < 37; ++k) if (await visible(`face:${body}.${k}`)) return `face:${body}.${k}`;
+      assert.fail(`no face of ${body} is visible`);
+    };
+    // The rods are small beside the screws: seen from the top, without edges and vertex dots
+    // over them, their faces show.
+    await page.click('#view-top');
+    await page.uncheck('#show-edges');
+    await page.uncheck('#show-vertices');
+    const rods = ['mechanism/rod-left', 'mechanism/rod-right'];
+    const faces = [];
+    for (const rod of rods) {
+      const face = await shownFace(rod);
+      faces.push(face);
+      await expectPageAnswers(page, face, pick(face));
+      assert.strictEqual(await page.evaluate(() => window.quorviz.tooltipName()), rod);
+      const selection = await page.evaluate(() => window.quorviz.selection());
+      assert.strictEqual(selection.split('\n')[2], `name: ${rod}`, selection);
+    }
+    const treeBox = (name) => page.locator('#entities li', { hasText: new RegExp(`^${name}$`) }).locator('input');
+    await treeBox(rods[0]).uncheck();
+    assert.ok(!(await visible(faces[0])) && (await visible(faces[1])), 'one rod hidden alone');
+    await treeBox(rods[0]).check();
+    assert.ok(await visible(faces[0]), 'the rod shown again');
 
     assert.deepStrictEqual(problems, []);
   } finally {
