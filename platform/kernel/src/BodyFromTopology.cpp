@@ -53,7 +53,8 @@ err_mess_type check_face(const body_face_data& face, std::size_t edges) {
 err_mess_type check_topology(const body_topology_data& data) {
     if (data.faces.empty()) return QUOR_BAD_ARGUMENT;
     for (const body_vertex_data& vertex : data.vertices) {
-        if (!finite_points({vertex.position})) return QUOR_BAD_ARGUMENT;
+        const QELposition& p = vertex.position;
+        if (!all_finite({p.x(), p.y(), p.z()})) return QUOR_BAD_ARGUMENT;
     }
     for (const body_edge_data& edge : data.edges) {
         if (err_mess_type err = check_edge(edge, data.vertices.size())) return err;

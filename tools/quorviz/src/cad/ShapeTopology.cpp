@@ -14,6 +14,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <algorithm>
 #include <cmath>
 
 namespace QuorVizTool {
@@ -130,6 +131,7 @@ private:
                 known[static_cast<std::size_t>(i - 1)] = true;
             }
         }
+        if (std::find(known.begin(), known.end(), false) == known.end()) return normals;
         // Triangles are wound outwards already, so their normals need no flip.
         std::vector<double> sums(data.nodes.size(), 0.0);
         for (std::size_t t = 0; t < data.triangles.size(); t += 3) {
